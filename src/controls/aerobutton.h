@@ -1,0 +1,46 @@
+#pragma once
+// The themed push button of the forms: a QPushButton (so it keeps keyboard
+// handling and accessibility) with a face colour, a tag text and hover
+// events.
+
+#include <QColor>
+#include <QPushButton>
+
+namespace qm {
+
+// 15 twips to a logical pixel.
+constexpr int twipsToPx(int twips) { return twips / 15; }
+constexpr int pxToTwips(int px) { return px * 15; }
+
+class AeroButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit AeroButton(const QString &caption = {}, QWidget *parent = nullptr);
+
+    QString Caption() const { return text(); }
+    void setCaption(const QString &caption) { setText(caption); }
+
+    QString Tag() const { return m_tag; }
+    void setTag(const QString &tag) { m_tag = tag; }
+
+    QColor BackColor() const { return m_back; }
+    void setBackColor(const QColor &color);
+    void setForeColor(const QColor &color);
+
+signals:
+    void MouseEnter();
+    void MouseLeave();
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void restyle();
+
+    QString m_tag;
+    QColor m_back{225, 245, 255};
+    QColor m_fore{Qt::black};
+};
+
+} // namespace qm

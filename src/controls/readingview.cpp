@@ -1,0 +1,435 @@
+#include "controls/readingview.h"
+
+#include "controls/rtfreader.h"
+#include "platform/codepage.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace qm {
+
+namespace {
+// Block user state: the line break that ends the block. A block the user
+// made (state -1, Qt's default) ends in CR LF.
+enum Break : int { BreakLf = 1, BreakCr = 2, BreakCrLf = 3, BreakPs = 4 };
+
+int breakLength(int state) { return (state == BreakCrLf || state < 0) ? 2 : 1; }
+
+QString breakText(int state)
+{
+    switch (state) {
+    case BreakLf:
+        return QStringLiteral("\n");
+    case BreakCr:
+        return QStringLiteral("\r");
+    case BreakPs:
+        return QString(QChar::ParagraphSeparator);
+    default:
+        return QStringLiteral("\r\n");
+    }
+}
+
+const QStringList &viewFontFamilies()
+{
+    static const QStringList families{QStringLiteral("宋体"), QStringLiteral("SimSun"),
+                                      QStringLiteral("Noto Serif CJK SC"),
+                                      QStringLiteral("AR PL UMing CN"), QStringLiteral("serif")};
+    return families;
+}
+} // namespace
+
+ReadingView::ReadingView(QWidget *parent) : QPlainTextEdit(parent)
+{
+    QFont f;
+    f.setFamilies(viewFontFamilies());
+    f.setPointSizeF(18);
+    setFont(f);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int, int removed, int added) {
+                if (removed == 0 && added == 0)
+                    return;
+                onContentsChange();
+            });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_formatting)
+            emit Change();
+    });
+}
+
+void ReadingView::onContentsChange()
+{
+    if (m_loading)
+        return;
+    m_textValid = false;
+    m_mapValid = false;
+}
+
+void ReadingView::markBreaks(const QString &text)
+{
+    QTextBlock block = document()->begin();
+    const QChar *p = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n && block.isValid(); ++i) {
+        const char16_t c = p[i].unicode();
+        int state;
+        if (c == u'\r') {
+            if (i + 1 < n && p[i + 1] == u'\n') {
+                state = BreakCrLf;
+                ++i;
+            } else {
+                state = BreakCr;
+            }
+        } else if (c == u'\n') {
+            state = BreakLf;
+        } else if (c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1) {
+            state = BreakPs;
+        } else {
+            continue;
+        }
+        block.setUserState(state);
+        block = block.next();
+    }
+    m_mapValid = false;
+}
+
+void ReadingView::setText(const QString &text)
+{
+    m_loading = true;
+    QString shown = text;
+    // Qt reads these two noncharacters as frame marks (block breaks); they
+    // never belong in a novel, so show them as replacement characters.
+    if (shown.contains(QChar(0xFDD0)) || shown.contains(QChar(0xFDD1))) {
+        shown.replace(QChar(0xFDD0), QChar::ReplacementCharacter);
+        shown.replace(QChar(0xFDD1), QChar::ReplacementCharacter);
+    }
+    setPlainText(shown);
+    markBreaks(shown);
+    m_text = shown;
+    m_textValid = true;
+    m_loading = false;
+    ensureMap();
+}
+
+QString ReadingView::Text() const
+{
+    if (m_textValid)
+        return m_text;
+    QString out;
+    out.reserve(document()->characterCount() + document()->blockCount());
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        out += b.text();
+        if (b.next().isValid())
+            out += breakText(b.userState());
+    }
+    m_text = out;
+    m_textValid = true;
+    return m_text;
+}
+
+void ReadingView::ensureMap() const
+{
+    if (m_mapValid)
+        return;
+    const QTextDocument *doc = document();
+    const int blocks = doc->blockCount();
+    int crlf = 0;
+    int single = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (!b.next().isValid())
+            break;
+        if (breakLength(b.userState()) == 2)
+            ++crlf;
+        else
+            ++single;
+    }
+    m_crlfBefore.clear();
+    if (crlf == 0) {
+        m_mapKind = MapKind::NoCrlf;
+    } else if (single == 0) {
+        m_mapKind = MapKind::AllCrlf;
+    } else {
+        m_mapKind = MapKind::Mixed;
+        m_crlfBefore.reserve(blocks);
+        int count = 0;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            m_crlfBefore.push_back(count);
+            if (breakLength(b.userState()) == 2)
+                ++count;
+        }
+    }
+    m_crlfTotal = crlf;
+    m_mapValid = true;
+}
+
+int ReadingView::crlfBefore(int blockNumber) const
+{
+    switch (m_mapKind) {
+    case MapKind::NoCrlf:
+        return 0;
+    case MapKind::AllCrlf:
+        return blockNumber;
+    case MapKind::Mixed:
+        return m_crlfBefore[size_t(blockNumber)];
+    }
+    return 0;
+}
+
+qsizetype ReadingView::length() const
+{
+    if (m_textValid)
+        return m_text.size();
+    ensureMap();
+    return qsizetype(document()->characterCount() - 1) + m_crlfTotal;
+}
+
+qint64 ReadingView::toTextOffset(int docPosition) const
+{
+    ensureMap();
+    if (m_mapKind == MapKind::NoCrlf)
+        return docPosition;
+    const QTextBlock b = document()->findBlock(docPosition);
+    if (!b.isValid())
+        return docPosition + m_crlfTotal;
+    return qint64(docPosition) + crlfBefore(b.blockNumber());
+}
+
+int ReadingView::toDocPosition(qint64 textOffset) const
+{
+    ensureMap();
+    const QTextDocument *doc = document();
+    const int last = doc->characterCount() - 1;
+    if (textOffset <= 0)
+        return 0;
+    if (m_mapKind == MapKind::NoCrlf)
+        return int(qMin<qint64>(textOffset, last));
+    // Largest block whose start in the text is at or before the offset.
+    int lo = 0;
+    int hi = doc->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        const qint64 start = qint64(doc->findBlockByNumber(mid).position()) + crlfBefore(mid);
+        if (start <= textOffset)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QTextBlock b = doc->findBlockByNumber(lo);
+    const qint64 within = textOffset - (qint64(b.position()) + crlfBefore(lo));
+    // An offset between the CR and the LF of a break stands at the line end.
+    const int inBlock = int(qMin<qint64>(within, b.length() - 1));
+    return qMin(b.position() + inBlock, last);
+}
+
+qint64 ReadingView::SelStart() const
+{
+    return toTextOffset(textCursor().selectionStart());
+}
+
+void ReadingView::setSelStart(qint64 offset)
+{
+    if (offset < 0)
+        return;
+    QTextCursor c = textCursor();
+    c.setPosition(toDocPosition(qMin<qint64>(offset, length())));
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+QString ReadingView::SelText() const
+{
+    const QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return {};
+    const qint64 a = toTextOffset(c.selectionStart());
+    const qint64 b = toTextOffset(c.selectionEnd());
+    return Text().mid(a, b - a);
+}
+
+void ReadingView::setSelText(const QString &text)
+{
+    QTextCursor c = textCursor();
+    c.insertText(text);
+    setTextCursor(c);
+}
+
+void ReadingView::setSelColor(const QColor &color)
+{
+    m_formatting = true;
+    QTextCharFormat fmt;
+    fmt.setForeground(color);
+    QTextCursor c = textCursor();
+    if (c.hasSelection())
+        c.mergeCharFormat(fmt);
+    mergeCurrentCharFormat(fmt);
+    m_formatting = false;
+}
+
+void ReadingView::setLocked(bool locked)
+{
+    m_locked = locked;
+    setReadOnly(locked);
+    // A locked view still shows its caret and pages with the keyboard.
+    if (locked)
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    else
+        setTextInteractionFlags(Qt::TextEditorInteraction);
+}
+
+void ReadingView::setBackColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, color);
+    setPalette(p);
+}
+
+void ReadingView::setForeColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Text, color);
+    setPalette(p);
+}
+
+QColor ReadingView::backColor() const { return palette().color(QPalette::Base); }
+QColor ReadingView::foreColor() const { return palette().color(QPalette::Text); }
+
+bool ReadingView::LoadFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        setText(QString());
+        return false;
+    }
+    const QByteArray data = f.readAll();
+    f.close();
+    if (!looksLikeRtf(data)) {
+        setText(codepage::decodeDocument(data));
+        return true;
+    }
+    const RtfDocument rtf = parseRtf(data);
+    m_loading = true;
+    const bool undo = isUndoRedoEnabled();
+    setUndoRedoEnabled(false);
+    clear();
+    QTextCursor c(document());
+    c.beginEditBlock();
+    for (const RtfRun &run : rtf.runs) {
+        QTextCharFormat fmt;
+        if (run.bold)
+            fmt.setFontWeight(QFont::Bold);
+        if (run.italic)
+            fmt.setFontItalic(true);
+        if (run.underline)
+            fmt.setFontUnderline(true);
+        if (run.pointSize > 0)
+            fmt.setFontPointSize(run.pointSize);
+        if (run.color.isValid())
+            fmt.setForeground(run.color);
+        if (!run.fontFamily.isEmpty()) {
+            QStringList families{run.fontFamily};
+            families += viewFontFamilies();
+            fmt.setFontFamilies(families);
+        }
+        c.insertText(run.text, fmt);
+    }
+    c.endEditBlock();
+    setUndoRedoEnabled(undo);
+    m_text = rtf.plainText();
+    m_textValid = true;
+    markBreaks(m_text);
+    m_loading = false;
+    ensureMap();
+    moveCursor(QTextCursor::Start);
+    emit Change();
+    return true;
+}
+
+void ReadingView::keyPressEvent(QKeyEvent *event)
+{
+    emit KeyDown(event->key(), event->modifiers());
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void ReadingView::mousePressEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mousePressEvent(event);
+    emit MouseDown();
+}
+
+void ReadingView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    emit DblClick();
+}
+
+void ReadingView::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    emit GotFocus();
+}
+
+void ReadingView::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    emit LostFocus();
+}
+
+void ReadingView::insertFromMimeData(const QMimeData *source)
+{
+    // Only text is pasted; files dropped on the view are opened by the form.
+    if (source->hasText())
+        textCursor().insertText(source->text());
+}
+
+namespace {
+QStringList localFiles(const QMimeData *mime)
+{
+    QStringList paths;
+    if (!mime || !mime->hasUrls())
+        return paths;
+    for (const QUrl &url : mime->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    return paths;
+}
+} // namespace
+
+void ReadingView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (m_fileDrops && !localFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+        return;
+    }
+    QPlainTextEdit::dragEnterEvent(event);
+}
+
+void ReadingView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (m_fileDrops && !localFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+        return;
+    }
+    QPlainTextEdit::dragMoveEvent(event);
+}
+
+void ReadingView::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = m_fileDrops ? localFiles(event->mimeData()) : QStringList();
+    if (!paths.isEmpty()) {
+        event->acceptProposedAction();
+        emit FilesDropped(paths);
+        return;
+    }
+    QPlainTextEdit::dropEvent(event);
+}
+
+} // namespace qm

@@ -1,0 +1,95 @@
+#pragma once
+// The two reading views (`Text1` plain, `text12` rich) are one widget: a
+// QPlainTextEdit, which lays out lazily and stays smooth on whole novels,
+// wrapped so that its text and caret offsets mean exactly what they mean in
+// the loaded file: CR, LF and CR LF are kept, and an offset counts every
+// character of that text (CR LF is two). QTextDocument turns every line
+// break into one block separator, so the kind of each break is kept in the
+// block's user state and offsets are mapped through it.
+
+#include <QPlainTextEdit>
+#include <vector>
+
+namespace qm {
+
+class ReadingView : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit ReadingView(QWidget *parent = nullptr);
+
+    // The whole text, line breaks as loaded (a break typed by the user is CR LF).
+    QString Text() const;
+    void setText(const QString &text);
+    qsizetype length() const;
+
+    // Caret offset into Text(). A value beyond the end puts the caret at the
+    // end; a negative value is refused and the caret stays.
+    qint64 SelStart() const;
+    void setSelStart(qint64 offset);
+
+    QString SelText() const;
+    void setSelText(const QString &text);
+    void setSelColor(const QColor &color);
+
+    bool Locked() const { return m_locked; }
+    void setLocked(bool locked);
+
+    void setBackColor(const QColor &color);
+    void setForeColor(const QColor &color);
+    QColor backColor() const;
+    QColor foreColor() const;
+
+    // Loads an .rtf file as formatted text; Text() is then its plain text.
+    // Returns false when the file cannot be read (the view is left empty).
+    bool LoadFile(const QString &path);
+
+    // Files dropped on the view are handed out by FilesDropped instead of
+    // being inserted as text (the form opens them).
+    void setAcceptFileDrops(bool accept) { m_fileDrops = accept; }
+
+    // Offsets between Text() and the document's own positions.
+    qint64 toTextOffset(int docPosition) const;
+    int toDocPosition(qint64 textOffset) const;
+
+signals:
+    void Change();
+    void KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void MouseDown();
+    void GotFocus();
+    void LostFocus();
+    void DblClick();
+    void FilesDropped(const QStringList &paths);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void onContentsChange();
+    void markBreaks(const QString &text);
+    void ensureMap() const;
+    int crlfBefore(int blockNumber) const;
+
+    bool m_locked = false;
+    bool m_fileDrops = false;
+    bool m_loading = false;    // the program is filling the view; caches are set directly
+    bool m_formatting = false; // a colour change is not a change of the text
+    // Cached exact text; rebuilt from the document after an edit.
+    mutable QString m_text;
+    mutable bool m_textValid = true;
+    // Offset map: crlfBefore[b] = number of two-character breaks before block b.
+    enum class MapKind { NoCrlf, AllCrlf, Mixed };
+    mutable MapKind m_mapKind = MapKind::NoCrlf;
+    mutable std::vector<int> m_crlfBefore;
+    mutable qsizetype m_crlfTotal = 0;
+    mutable bool m_mapValid = true;
+};
+
+} // namespace qm

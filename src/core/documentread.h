@@ -1,0 +1,32 @@
+#pragma once
+// Reading a document file into one text, and the small text rules of the
+// loader. No widgets here.
+
+#include "platform/codepage.h"
+
+#include <QString>
+
+namespace qm {
+
+// Text after the last "." when that "." lies after the last "/"; else "".
+QString FileExtension(const QString &path);
+
+// "总字数：" and the number of characters of the text.
+QString charCountCaption(qsizetype count);
+
+// The document is shown in the rich view from 65,536 bytes on.
+constexpr bool isLargeFile(qint64 sizeInBytes) { return sizeInBytes / 1024 + 1 > 64; }
+
+struct ReadResult {
+    QString text;
+    codepage::Encoding encoding = codepage::Encoding::Ansi;
+    bool ok = false; // false: the file could not be read (text is what was read)
+};
+
+// binary = true: the whole file decoded at once. binary = false: line by
+// line, each line followed by CR LF; CR and CR LF end a line, a lone LF does
+// not. UTF-8 documents are recognised in both modes.
+ReadResult readDocument(const QString &path, bool binary);
+QString decodeLines(QByteArrayView bytes, codepage::Encoding encoding);
+
+} // namespace qm

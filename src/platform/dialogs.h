@@ -1,0 +1,57 @@
+#pragma once
+// Every question and file/font/colour dialog goes through this interface so
+// tests can answer them.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace qm {
+
+enum class MsgButtons { Ok, YesNo, YesNoCancel, OkCancel };
+enum class MsgIcon { None, Information, Warning, Critical, Question };
+enum class MsgResult { Ok, Yes, No, Cancel };
+
+struct MessageRequest {
+    QString text;
+    QString title;
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgIcon icon = MsgIcon::None;
+    std::optional<MsgResult> defaultButton;
+    bool systemModal = false; // application-modal and kept on top
+};
+
+struct FileDialogRequest {
+    QString title;
+    QString filterName;    // e.g. "文本文件(*.txt)"
+    QString pattern;       // e.g. "*.txt"
+    QString initialFolder; // empty: the dialog's own choice
+    QString initialName;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual MsgResult message(QWidget *owner, const MessageRequest &request) = 0;
+    // Empty result: cancelled.
+    virtual QString openFile(QWidget *owner, const FileDialogRequest &request) = 0;
+    virtual QString saveFile(QWidget *owner, const FileDialogRequest &request) = 0;
+    virtual std::optional<QFont> chooseFont(QWidget *owner, const QFont &initial) = 0;
+    virtual std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial) = 0;
+};
+
+// The real dialogs: QMessageBox, QFileDialog, QFontDialog, QColorDialog.
+class QtDialogs final : public Dialogs {
+public:
+    MsgResult message(QWidget *owner, const MessageRequest &request) override;
+    QString openFile(QWidget *owner, const FileDialogRequest &request) override;
+    QString saveFile(QWidget *owner, const FileDialogRequest &request) override;
+    std::optional<QFont> chooseFont(QWidget *owner, const QFont &initial) override;
+    std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial) override;
+};
+
+} // namespace qm

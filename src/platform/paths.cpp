@@ -1,0 +1,71 @@
+#include "platform/paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace qm {
+
+namespace {
+QString &folderOverride()
+{
+    static QString value;
+    return value;
+}
+
+QString withSlash(QString folder)
+{
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+} // namespace
+
+short FileExists(const QString &path)
+{
+    if (path.isEmpty())
+        return 0;
+    return QFileInfo::exists(path) ? -1 : 0;
+}
+
+QString SpecialFolderPath(int csidl)
+{
+    if (csidl != 5)
+        return {};
+    QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (docs.isEmpty() || !QFileInfo(docs).isDir())
+        docs = QDir::homePath();
+    return docs;
+}
+
+QString programFolder()
+{
+    if (!folderOverride().isEmpty())
+        return folderOverride();
+    static const QString folder = [] {
+        const QString exeDir = QCoreApplication::applicationDirPath();
+        if (!exeDir.isEmpty() && QFileInfo(exeDir).isWritable())
+            return withSlash(exeDir);
+        QString cfg = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        if (cfg.isEmpty())
+            cfg = QDir::homePath() + QStringLiteral("/.config");
+        cfg += QStringLiteral("/quillmere");
+        QDir().mkpath(cfg);
+        return withSlash(cfg);
+    }();
+    return folder;
+}
+
+void setProgramFolderOverride(const QString &folder)
+{
+    folderOverride() = folder.isEmpty() ? QString() : withSlash(folder);
+}
+
+QString folderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+} // namespace qm

@@ -1,0 +1,3 @@
+// Layer settings.
+namespace qm {
+}

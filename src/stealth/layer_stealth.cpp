@@ -1,0 +1,3 @@
+// Layer stealth.
+namespace qm {
+}

@@ -1,0 +1,3 @@
+// Layer texttools.
+namespace qm {
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Scriptable stand-in for the dialogs: tests queue the answers and read back
+// what was asked.
+
+#include "platform/dialogs.h"
+
+#include <QList>
+#include <deque>
+
+namespace qm::test {
+
+class FakeDialogs final : public Dialogs {
+public:
+    std::deque<MsgResult> messageAnswers;      // default: Ok / No
+    std::deque<QString> openAnswers;           // default: cancelled
+    std::deque<QString> saveAnswers;
+    std::deque<std::optional<QFont>> fontAnswers;
+    std::deque<std::optional<QColor>> colorAnswers;
+
+    QList<MessageRequest> messages;
+    QList<FileDialogRequest> openRequests;
+    QList<FileDialogRequest> saveRequests;
+
+    MsgResult message(QWidget *, const MessageRequest &request) override
+    {
+        messages.append(request);
+        if (!messageAnswers.empty()) {
+            MsgResult r = messageAnswers.front();
+            messageAnswers.pop_front();
+            return r;
+        }
+        return request.buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::No;
+    }
+    QString openFile(QWidget *, const FileDialogRequest &request) override
+    {
+        openRequests.append(request);
+        return take(openAnswers);
+    }
+    QString saveFile(QWidget *, const FileDialogRequest &request) override
+    {
+        saveRequests.append(request);
+        return take(saveAnswers);
+    }
+    std::optional<QFont> chooseFont(QWidget *, const QFont &) override
+    {
+        if (fontAnswers.empty())
+            return std::nullopt;
+        auto r = fontAnswers.front();
+        fontAnswers.pop_front();
+        return r;
+    }
+    std::optional<QColor> chooseColor(QWidget *, const QColor &) override
+    {
+        if (colorAnswers.empty())
+            return std::nullopt;
+        auto r = colorAnswers.front();
+        colorAnswers.pop_front();
+        return r;
+    }
+
+private:
+    static QString take(std::deque<QString> &q)
+    {
+        if (q.empty())
+            return {};
+        QString r = q.front();
+        q.pop_front();
+        return r;
+    }
+};
+
+} // namespace qm::test

@@ -1,0 +1,16 @@
+// Test entry: a QApplication exists for every test, so widget code runs
+// offscreen, or under Xvfb for the X11 tests.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+#ifndef QM_X11_TEST
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
