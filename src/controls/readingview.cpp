@@ -283,6 +283,16 @@ void ReadingView::setLocked(bool locked)
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     else
         setTextInteractionFlags(Qt::TextEditorInteraction);
+    setAcceptFileDrops(m_fileDrops);
+}
+
+void ReadingView::setAcceptFileDrops(bool accept)
+{
+    m_fileDrops = accept;
+    // Qt only delivers drops to a widget that accepts them; a read-only
+    // editor turns that off, so it is set again after every lock change.
+    setAcceptDrops(accept || !isReadOnly());
+    viewport()->setAcceptDrops(accept || !isReadOnly());
 }
 
 void ReadingView::setBackColor(const QColor &color)

@@ -45,7 +45,7 @@ public:
 
     // Files dropped on the view are handed out by FilesDropped instead of
     // being inserted as text (the form opens them).
-    void setAcceptFileDrops(bool accept) { m_fileDrops = accept; }
+    void setAcceptFileDrops(bool accept);
 
     // Offsets between Text() and the document's own positions.
     qint64 toTextOffset(int docPosition) const;

@@ -16,7 +16,8 @@
 #include <string_view>
 #include <vector>
 
-namespace qm {
+namespace qm
+{
 
 bool RtfRun::sameFormat(const RtfRun &o) const
 {
@@ -36,7 +37,8 @@ QString RtfDocument::plainText() const
     return text;
 }
 
-namespace {
+namespace
+{
 
 bool isSpace(char c)
 {
@@ -214,8 +216,9 @@ const KeywordEntry *findKeyword(std::string_view name)
         std::sort(v.begin(), v.end(), [](auto *a, auto *b) { return a->name < b->name; });
         return v;
     }();
-    auto it = std::lower_bound(sorted.begin(), sorted.end(), name,
-                               [](const KeywordEntry *e, std::string_view n) { return e->name < n; });
+    auto it =
+        std::lower_bound(sorted.begin(), sorted.end(), name,
+                         [](const KeywordEntry *e, std::string_view n) { return e->name < n; });
     if (it != sorted.end() && (*it)->name == name)
         return *it;
     return nullptr;
@@ -351,6 +354,7 @@ private:
     int textCodePage() const;
     QString decode(QByteArrayView bytes, int codePage);
 
+    int entryFontCodePage() const;
     void commitFont();
     void commitColor();
 
@@ -407,7 +411,7 @@ RtfDocument Reader::run()
         } else if (c == '\\') {
             ++pos;
             readControl();
-        } else if (cur.dest == Dest::Skip || cur.dest == Dest::None) {
+        } else if (cur.dest == Dest::Skip) {
             // Pictures and the like are long; pass them quickly.
             ++pos;
             while (pos < n && d[pos] != '{' && d[pos] != '}' && d[pos] != '\\')
@@ -543,7 +547,7 @@ void Reader::handleSymbol(char c)
         if (lo < 0)
             return;
         ++pos;
-        if (cur.dest == Dest::Skip || cur.dest == Dest::None || skipping())
+        if (cur.dest == Dest::Skip || skipping())
             return;
         addByte(char(hi * 16 + lo));
         return;
@@ -553,7 +557,7 @@ void Reader::handleSymbol(char c)
         starPending = true;
         return;
     }
-    if (cur.dest == Dest::Skip || cur.dest == Dest::None)
+    if (cur.dest == Dest::Skip)
         return;
     switch (c) {
     case '\\':
@@ -603,7 +607,7 @@ void Reader::handleWord(std::string_view name, bool hasParam, int param)
         return;
     }
     if (kw == Kw::Unicode && hasParam) {
-        if (cur.dest == Dest::Skip || cur.dest == Dest::None)
+        if (cur.dest == Dest::Skip)
             return;
         starPending = false;
         if (!skipping())
@@ -620,7 +624,7 @@ void Reader::handleWord(std::string_view name, bool hasParam, int param)
             return;
         }
     }
-    if (cur.dest == Dest::Skip || cur.dest == Dest::None) {
+    if (cur.dest == Dest::Skip) {
         if (kw == Kw::Ud && cur.uprDest != Dest::None) {
             cur.dest = cur.uprDest;
             cur.uprDest = Dest::None;
@@ -788,9 +792,7 @@ int Reader::textCodePage() const
 {
     int codePage = 0;
     if (cur.dest == Dest::FontTable) {
-        codePage = entryCodePage > 0 ? entryCodePage : charsetCodePage(entryCharset);
-        if (codePage == 0 && entryCharset == 0 && !explicitCodePage)
-            codePage = charsetCodePage0;
+        codePage = entryFontCodePage();
     } else {
         const int font =
             cur.runType == RunType::Dbch && cur.dbchFont >= 0 ? cur.dbchFont : cur.font;
@@ -934,12 +936,24 @@ QString Reader::decode(QByteArrayView bytes, int codePage)
         QByteArray name = codecName(codePage);
         if (name.isEmpty())
             name = "windows-" + QByteArray::number(codePage);
-        decoder = std::make_unique<QStringDecoder>(name.constData(),
-                                                   QStringDecoder::Flag::Stateless);
+        decoder =
+            std::make_unique<QStringDecoder>(name.constData(), QStringDecoder::Flag::Stateless);
     }
     if (!decoder->isValid())
         return QString::fromLatin1(bytes);
     return decoder->decode(bytes);
+}
+
+// Code page of the font table entry being read; 0 for the document's.
+int Reader::entryFontCodePage() const
+{
+    if (entryCodePage > 0)
+        return entryCodePage;
+    // ANSI_CHARSET fonts follow \ansicpg when the document names one: many
+    // writers mark GBK text that way. Without it they are Windows-1252.
+    if (entryCharset == 0)
+        return explicitCodePage ? 0 : charsetCodePage0;
+    return charsetCodePage(entryCharset);
 }
 
 void Reader::commitFont()
@@ -947,11 +961,7 @@ void Reader::commitFont()
     if (entryFont >= 0) {
         FontInfo info;
         info.name = entryName.trimmed();
-        info.codePage = entryCodePage > 0 ? entryCodePage : charsetCodePage(entryCharset);
-        // ANSI_CHARSET fonts follow \ansicpg when the document names one: many
-        // writers mark GBK text that way.
-        if (info.codePage == 0 && entryCharset == 0 && !explicitCodePage)
-            info.codePage = charsetCodePage0;
+        info.codePage = entryFontCodePage();
         fonts.insert(entryFont, info);
     }
     entryFont = -1;
@@ -980,8 +990,11 @@ RtfDocument parseRtf(QByteArrayView data)
     if (!looksLikeRtf(data)) {
         RtfDocument doc;
         const QString text = codepage::decodeDocument(data);
-        if (!text.isEmpty())
-            doc.runs.append(RtfRun{text});
+        if (!text.isEmpty()) {
+            RtfRun run;
+            run.text = text;
+            doc.runs.append(run);
+        }
         return doc;
     }
     return Reader(data).run();

@@ -9,7 +9,8 @@
 #include <QList>
 #include <QString>
 
-namespace qm {
+namespace qm
+{
 
 struct RtfRun {
     QString text; // paragraph/line breaks inside as "\r\n", tabs as "\t"
@@ -23,7 +24,7 @@ struct RtfRun {
 };
 
 struct RtfDocument {
-    QList<RtfRun> runs; // adjacent runs of equal format merged, none empty
+    QList<RtfRun> runs;        // adjacent runs of equal format merged, none empty
     QString plainText() const; // concatenation of the runs' text
 };
 

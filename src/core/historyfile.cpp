@@ -1,10 +1,10 @@
 #include "core/historyfile.h"
 
 #include "core/numbers.h"
+#include "core/savefile.h"
 #include "platform/codepage.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace qm
 {
@@ -86,15 +86,7 @@ QList<HistoryEntry> decodeHistory(QByteArrayView bytes)
 
 bool writeHistoryFile(const QString &file, const QList<HistoryEntry> &entries)
 {
-    const QByteArray bytes = encodeHistory(entries);
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return saveWholeFile(file, encodeHistory(entries));
 }
 
 QList<HistoryEntry> readHistoryFile(const QString &file)

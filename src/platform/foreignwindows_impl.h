@@ -6,11 +6,13 @@
 
 #include <memory>
 
-namespace qm {
+namespace qm
+{
 
 // Without an X display (Wayland, offscreen, other systems): nothing is in
 // front, every title is empty and writes go nowhere.
-class NoForeignWindows final : public ForeignWindows {
+class NoForeignWindows final : public ForeignWindows
+{
 public:
     WindowHandle foregroundWindow() override { return 0; }
     QString windowTitle(WindowHandle) override { return {}; }
@@ -22,7 +24,8 @@ public:
 // window that went away (BadWindow and the like) are swallowed, so a closed
 // window reads as an empty title and ignores writes. When the display cannot
 // be opened every call behaves as in NoForeignWindows.
-class X11ForeignWindows final : public ForeignWindows {
+class X11ForeignWindows final : public ForeignWindows
+{
 public:
     X11ForeignWindows();
     ~X11ForeignWindows() override;

@@ -12,9 +12,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace qm {
+namespace qm
+{
 
-namespace {
+namespace
+{
 
 // Xlib's error handler is process-wide. While one of our calls runs, errors
 // from our own connection are counted and dropped; errors from any other
@@ -32,7 +34,8 @@ int trapErrors(Display *display, XErrorEvent *event)
     return g_previousHandler ? g_previousHandler(display, event) : 0;
 }
 
-class ErrorTrap {
+class ErrorTrap
+{
 public:
     explicit ErrorTrap(Display *display) : m_display(display)
     {

@@ -1,10 +1,10 @@
 #include "settings/profilefile.h"
 
+#include "core/savefile.h"
 #include "platform/codepage.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace qm
 {
@@ -245,14 +245,7 @@ bool ProfileFile::save()
     const QByteArray bytes = toBytes();
     if (m_existed && bytes == m_original && QFileInfo(m_path).isFile())
         return true;
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
+    if (!saveWholeFile(m_path, bytes))
         return false;
     m_original = bytes;
     m_existed = true;

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <limits>
 
-namespace qm::feed {
+namespace qm::feed
+{
 
-namespace {
+namespace
+{
 
 constexpr qint64 kInt32Min = std::numeric_limits<qint32>::min();
 constexpr qint64 kInt32Max = std::numeric_limits<qint32>::max();
@@ -30,12 +32,17 @@ std::optional<qint32> addThenSubtract(qint32 a, qint32 b, qint32 c)
     return qint32(result);
 }
 
+// FeedPos - ChunkSize - 2; a negative caret is refused like one that leaves
+// 32 bits.
 std::optional<qint32> caretBefore(qint32 feedPos, qint32 chunkSize)
 {
-    const auto caret = addThenSubtract(feedPos, -chunkSize, 2);
-    if (chunkSize == std::numeric_limits<qint32>::min() || !caret || *caret < 0)
+    const qint64 difference = qint64(feedPos) - chunkSize;
+    if (!fitsInt32(difference))
         return std::nullopt;
-    return caret;
+    const qint64 caret = difference - 2;
+    if (caret < 0 || !fitsInt32(caret))
+        return std::nullopt;
+    return qint32(caret);
 }
 
 std::optional<int> intervalFor(double seconds)

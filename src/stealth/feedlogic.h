@@ -10,10 +10,11 @@
 
 #include <optional>
 
-namespace qm::feed {
+namespace qm::feed
+{
 
 // Captions of Form1 while a feed runs and once it has ended.
-QString runningCaption(); // "安全阅读正在进行中……"
+QString runningCaption();  // "安全阅读正在进行中……"
 QString finishedCaption(); // "安全阅读结束"
 
 // Where the chunks go. The one-line bar shows a line without room for its

@@ -84,6 +84,10 @@ Form1::Form1(Dialogs &dialogs_, ForeignWindows &windows_, QWidget *parent)
     loader->pointSideBarAt = [this](const QString &path) { pointSideBarAt(path); };
     Image1 = builtInIcon();
     Image2ico = hiddenIcon();
+    wireHistory();
+    wireOptions();
+    wireNavigation();
+    wireStealth();
 }
 
 Form1::~Form1() = default;

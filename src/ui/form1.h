@@ -64,6 +64,7 @@ public:
     std::function<void()> RestoreFeedTitle; // a stealth target's title back
     std::function<void()> UnloadOthers;
     std::function<void(int key)> FormKeyDown;
+    std::function<void(int index)> LishiClick; // Click of a `Lishi` item
 
     Module1 m;
     Dialogs &dialogs;
@@ -120,6 +121,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Each subsystem's wiring lives in its own file (form1_<name>.cpp).
+    void wireHistory();
+    void wireOptions();
+    void wireNavigation();
+    void wireStealth();
+
     void buildMenus();
     void buildControls();
     void buildStealthPanel();

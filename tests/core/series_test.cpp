@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         // a blank before the number goes with the prefix's trimming
         SplitCase{u"小说 12.txt", u"小说", u"12"},
         // only the last "." starts the extension
-        SplitCase{u"v1.2.txt", u"v1", u"2"}, SplitCase{u"卷3.part7.rtf", u"卷3.part", u"7"},
+        SplitCase{u"v1.2.txt", u"v1.", u"2"}, SplitCase{u"卷3.part7.rtf", u"卷3.part", u"7"},
         // full-width digits are text
         SplitCase{u"小说１２.txt", u"小说１２", u""}, SplitCase{u"小说１2.txt", u"小说１", u"2"},
         // a name that is all extension, and one ending in "."

@@ -6,7 +6,8 @@
 
 #include <QGuiApplication>
 
-namespace {
+namespace
+{
 
 TEST(ForeignWindowsOffscreen, FactoryGivesTheNoOpImplementation)
 {

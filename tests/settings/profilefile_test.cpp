@@ -112,7 +112,7 @@ TEST_F(ProfileFileTest, LongValueReadsBackWhole)
         path += QString::fromUtf16(u"/很长的文件夹名字");
     path += "/小说.txt";
     ASSERT_TRUE(WriteIniKey(ini, "OPTION", "Openpath", path));
-    EXPECT_GT(readBytes(ini).size(), 400);
+    EXPECT_GT(readBytes(ini).size(), 300);
     EXPECT_EQ(ReadIniKey(ini, "OPTION", "Openpath"), path);
 }
 

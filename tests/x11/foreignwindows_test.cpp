@@ -14,7 +14,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace {
+namespace
+{
 
 using qm::WindowHandle;
 
@@ -25,7 +26,8 @@ int countErrors(Display *, XErrorEvent *)
     return 0;
 }
 
-class ForeignWindowsX11 : public ::testing::Test {
+class ForeignWindowsX11 : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -52,8 +54,8 @@ protected:
 
     Window makeWindow(Window parent = 0, bool map = false)
     {
-        const Window w = XCreateSimpleWindow(display, parent ? parent : root, 10, 10, 200, 100, 0,
-                                             0, 0);
+        const Window w =
+            XCreateSimpleWindow(display, parent ? parent : root, 10, 10, 200, 100, 0, 0, 0);
         if (!parent)
             created.push_back(w);
         if (map)
@@ -83,8 +85,8 @@ protected:
         int format = 0;
         unsigned long items = 0, after = 0;
         unsigned char *data = nullptr;
-        if (XGetWindowProperty(display, w, netWmName, 0, 1 << 20, False, utf8String, &type,
-                               &format, &items, &after, &data) != Success ||
+        if (XGetWindowProperty(display, w, netWmName, 0, 1 << 20, False, utf8String, &type, &format,
+                               &items, &after, &data) != Success ||
             type != utf8String) {
             if (data)
                 XFree(data);
@@ -150,7 +152,7 @@ TEST_F(ForeignWindowsX11, TitlesRoundTripThroughBothProperties)
         {QStringLiteral("plain ascii title"), "STRING"},
         {QStringLiteral("café crème"), "STRING"},
         {QStringLiteral("　全角空格与“引号”……"), "COMPOUND_TEXT"}, // U+3000 kept
-        {QStringLiteral("表情😀与乱码"), "COMPOUND_TEXT"}, // beyond GB 2312
+        {QStringLiteral("表情😀与乱码"), "COMPOUND_TEXT"},          // beyond GB 2312
         {QString(), "STRING"},
     };
     const Window w = makeWindow();
@@ -238,8 +240,8 @@ TEST_F(ForeignWindowsX11, ForegroundFollowsInputFocusWithoutWindowManager)
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char *data = nullptr;
-    XGetWindowProperty(display, root, netActiveWindow, 0, 1, False, AnyPropertyType, &type,
-                       &format, &items, &after, &data);
+    XGetWindowProperty(display, root, netActiveWindow, 0, 1, False, AnyPropertyType, &type, &format,
+                       &items, &after, &data);
     if (data)
         XFree(data);
     ASSERT_EQ(type, Atom(None)) << "a window manager is running";

@@ -1,0 +1,130 @@
+// The reading view keeps the loaded text exactly and counts caret offsets in
+// it, whatever line breaks it holds.
+#include "controls/readingview.h"
+
+#include <gtest/gtest.h>
+
+#include <QTextBlock>
+
+using qm::ReadingView;
+
+namespace {
+
+struct BreakCase {
+    const char *name;
+    QString text;
+};
+
+class ReadingViewBreaks : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(ReadingViewBreaks, TextAndEveryOffsetSurviveTheView)
+{
+    ReadingView view;
+    const QString text = GetParam().text;
+    view.setText(text);
+    EXPECT_EQ(view.Text(), text);
+    EXPECT_EQ(view.length(), text.size());
+    // Every offset that is not inside a CR LF pair comes back as itself.
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool insidePair = i > 0 && i < text.size() && text[i - 1] == u'\r' && text[i] == u'\n';
+        view.setSelStart(i);
+        if (insidePair)
+            EXPECT_EQ(view.SelStart(), i - 1) << "offset " << i;
+        else
+            EXPECT_EQ(view.SelStart(), i) << "offset " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, ReadingViewBreaks,
+    ::testing::Values(BreakCase{"crlf", QStringLiteral("第一章\r\n　　正文\r\n结尾")},
+                      BreakCase{"lf", QStringLiteral("a\nbb\nccc\n")},
+                      BreakCase{"cr", QStringLiteral("a\rbb\r")},
+                      BreakCase{"mixed", QStringLiteral("a\r\nb\nc\rd\r\n\r\ne\n\rf")},
+                      BreakCase{"none", QStringLiteral("只有一行")},
+                      BreakCase{"empty", QString()}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ReadingView, CaretBeyondTheEndGoesToTheEndAndNegativeIsRefused)
+{
+    ReadingView view;
+    view.setText(QStringLiteral("ab\r\ncd"));
+    view.setSelStart(3);
+    view.setSelStart(-1);
+    EXPECT_EQ(view.SelStart(), 2); // 3 is between CR and LF: the line end
+    view.setSelStart(1000);
+    EXPECT_EQ(view.SelStart(), 6);
+}
+
+TEST(ReadingView, SelTextIsAPieceOfTheExactText)
+{
+    ReadingView view;
+    view.setText(QStringLiteral("ab\r\ncd\nef"));
+    QTextCursor c = view.textCursor();
+    c.setPosition(view.toDocPosition(1));
+    c.setPosition(view.toDocPosition(8), QTextCursor::KeepAnchor);
+    view.setTextCursor(c);
+    EXPECT_EQ(view.SelText(), QStringLiteral("b\r\ncd\ne"));
+}
+
+TEST(ReadingView, EditsKeepUntouchedBreaksAndTypeNewOnesAsCrLf)
+{
+    ReadingView view;
+    view.setText(QStringLiteral("a\nb\rc"));
+    view.setSelStart(5);
+    view.setSelText(QStringLiteral("x\ny"));
+    EXPECT_EQ(view.Text(), QStringLiteral("a\nb\rcx\r\ny"));
+    EXPECT_EQ(view.length(), 9);
+    view.setSelStart(9);
+    EXPECT_EQ(view.SelStart(), 9);
+}
+
+TEST(ReadingView, ChangeIsRaisedForTextButNotForColour)
+{
+    ReadingView view;
+    int changes = 0;
+    QObject::connect(&view, &ReadingView::Change, [&] { ++changes; });
+    view.setText(QStringLiteral("abc"));
+    EXPECT_EQ(changes, 1);
+    view.setSelColor(Qt::red);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(ReadingView, LockedViewRefusesTypingButKeepsItsCaret)
+{
+    ReadingView view;
+    view.setText(QStringLiteral("abc"));
+    view.setLocked(true);
+    EXPECT_TRUE(view.isReadOnly());
+    EXPECT_TRUE(view.textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    view.setSelStart(2);
+    EXPECT_EQ(view.SelStart(), 2);
+}
+
+TEST(ReadingView, RichFileShowsFormattingAndCountsPlainText)
+{
+    ReadingView view;
+    ASSERT_TRUE(view.LoadFile(QStringLiteral(QM_TEST_DATA "/richedit-gbk.rtf")));
+    const QString text = view.Text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("第一章　天地初开\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("繁體：頭髮。€")));
+    EXPECT_FALSE(text.contains(u'{') && text.contains(QStringLiteral("\\rtf")));
+    EXPECT_EQ(view.length(), text.size());
+    // Some run of the document is shown bold and some in red.
+    bool bold = false;
+    bool red = false;
+    for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            bold |= f.fontWeight() == QFont::Bold;
+            red |= f.foreground().color() == QColor(192, 0, 0);
+        }
+    EXPECT_TRUE(bold);
+    EXPECT_TRUE(red);
+    // The caret counts the plain text, CR LF as two.
+    const qsizetype at = text.indexOf(QStringLiteral("繁體"));
+    view.setSelStart(at);
+    EXPECT_EQ(view.SelStart(), at);
+}
+
+} // namespace
