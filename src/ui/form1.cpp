@@ -470,19 +470,8 @@ void Form1::Load(const QString &commandLine)
     // 20-21.
     setWindowTitle(m.AppTitle);
     m.TextChanged = false;
-    // 22: the tray icon, where the desktop has a tray.
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        tray = new QSystemTrayIcon(windowIcon(), this);
-        tray->setContextMenu(Meminico);
-        connect(tray, &QSystemTrayIcon::activated, this,
-                [this](QSystemTrayIcon::ActivationReason r) {
-                    if (r == QSystemTrayIcon::DoubleClick || r == QSystemTrayIcon::Trigger)
-                        OpenMeClick();
-                });
-        tray->show();
-        // No task-bar entry while the tray holds the way back.
-        setWindowFlag(Qt::Tool, false);
-    }
+    // 22.
+    registerTray();
     // 23.
     setWindowFlag(Qt::WindowStaysOnTopHint, m.TopShow);
     ManuTop->setChecked(m.TopShow);
@@ -531,52 +520,6 @@ void Form1::dropFiles(const QStringList &paths)
 }
 
 void Form1::MUNexitClick() { close(); }
-
-bool Form1::trayAvailable() const { return tray && tray->isVisible(); }
-
-void Form1::minimizeToTray()
-{
-    // Without a tray the window stays an ordinary minimised window.
-    if (!trayAvailable())
-        return;
-    StashedRichText = text12->Text();
-    text12->setText(QString());
-    hide();
-}
-
-void Form1::OpenMeClick()
-{
-    if (!StashedRichText.isEmpty()) {
-        const qint32 caret = m.CurSelStart;
-        text12->setText(StashedRichText);
-        StashedRichText.clear();
-        text12->setSelStart(caret);
-        m.TextChanged = false;
-    }
-    showNormal();
-    raise();
-    activateWindow();
-}
-
-void Form1::closeMeClick()
-{
-    hide();
-    MessageRequest q;
-    q.text = QStringLiteral("确定退出 Quillmere 么？");
-    q.title = QStringLiteral("Quillmere");
-    q.icon = MsgIcon::Warning;
-    q.buttons = MsgButtons::YesNo;
-    q.defaultButton = MsgResult::No;
-    if (dialogs.message(this, q) != MsgResult::Yes) {
-        show();
-        return;
-    }
-    if (!StashedRichText.isEmpty()) {
-        text12->setText(StashedRichText);
-        StashedRichText.clear();
-    }
-    close();
-}
 
 bool Form1::runShutdown()
 {
@@ -643,13 +586,6 @@ void Form1::closeEvent(QCloseEvent *event)
     m_shutdownDone = true;
     event->accept();
     emit closed();
-}
-
-void Form1::changeEvent(QEvent *event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && trayAvailable())
-        QTimer::singleShot(0, this, &Form1::minimizeToTray);
 }
 
 void Form1::keyPressEvent(QKeyEvent *event)

@@ -126,6 +126,7 @@ private:
     void wireOptions();
     void wireNavigation();
     void wireStealth();
+    void registerTray();
 
     void buildMenus();
     void buildControls();
