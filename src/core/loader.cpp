@@ -33,10 +33,10 @@ QString recentRowText(const QString &caption)
     return trimBlanks(t.mid(t.lastIndexOf(u'/') + 1));
 }
 
-void DocumentLoader::FillRecentList()
+void DocumentLoader::FillRecentList(bool saveBetween)
 {
     v.List1->clear();
-    if (saveHistory)
+    if (saveBetween && saveHistory)
         saveHistory();
     QStringList rows;
     rows.reserve(Lishi.count());
@@ -124,7 +124,7 @@ void DocumentLoader::OpenDocument(const QString &path)
     m.TextChanged = false;
     if (pointSideBarAt)
         pointSideBarAt(m.CurFile);
-    FillRecentList();
+    FillRecentList(true);
     if (Lishi.tag(0).isEmpty())
         Lishi.setTag(0, QString::number(m.CurSelStart));
 }

@@ -30,7 +30,9 @@ public:
 
     void OpenDocument(const QString &path);
     void ShowCharCount(const ReadingView *view);
-    void FillRecentList();
+    // `saveBetween`: the loader writes the history after the old rows are
+    // removed and before the new ones are added.
+    void FillRecentList(bool saveBetween = false);
 
     // The view that shows the document: `Text1` unless it is hidden.
     ReadingView *visibleView() const;
