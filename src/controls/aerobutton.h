@@ -6,13 +6,21 @@
 #include <QColor>
 #include <QPushButton>
 
-namespace qm {
+namespace qm
+{
 
 // 15 twips to a logical pixel.
-constexpr int twipsToPx(int twips) { return twips / 15; }
-constexpr int pxToTwips(int px) { return px * 15; }
+constexpr int twipsToPx(int twips)
+{
+    return twips / 15;
+}
+constexpr int pxToTwips(int px)
+{
+    return px * 15;
+}
 
-class AeroButton : public QPushButton {
+class AeroButton : public QPushButton
+{
     Q_OBJECT
 public:
     explicit AeroButton(const QString &caption = {}, QWidget *parent = nullptr);

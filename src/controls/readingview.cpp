@@ -13,14 +13,19 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace qm {
+namespace qm
+{
 
-namespace {
+namespace
+{
 // Block user state: the line break that ends the block. A block the user
 // made (state -1, Qt's default) ends in CR LF.
 enum Break : int { BreakLf = 1, BreakCr = 2, BreakCrLf = 3, BreakPs = 4 };
 
-int breakLength(int state) { return (state == BreakCrLf || state < 0) ? 2 : 1; }
+int breakLength(int state)
+{
+    return (state == BreakCrLf || state < 0) ? 2 : 1;
+}
 
 QString breakText(int state)
 {
@@ -54,12 +59,11 @@ ReadingView::ReadingView(QWidget *parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(document(), &QTextDocument::contentsChange, this,
-            [this](int, int removed, int added) {
-                if (removed == 0 && added == 0)
-                    return;
-                onContentsChange();
-            });
+    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        if (removed == 0 && added == 0)
+            return;
+        onContentsChange();
+    });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_formatting)
             emit Change();
@@ -309,8 +313,14 @@ void ReadingView::setForeColor(const QColor &color)
     setPalette(p);
 }
 
-QColor ReadingView::backColor() const { return palette().color(QPalette::Base); }
-QColor ReadingView::foreColor() const { return palette().color(QPalette::Text); }
+QColor ReadingView::backColor() const
+{
+    return palette().color(QPalette::Base);
+}
+QColor ReadingView::foreColor() const
+{
+    return palette().color(QPalette::Text);
+}
 
 bool ReadingView::LoadFile(const QString &path)
 {
@@ -400,7 +410,8 @@ void ReadingView::insertFromMimeData(const QMimeData *source)
         textCursor().insertText(source->text());
 }
 
-namespace {
+namespace
+{
 QStringList localFiles(const QMimeData *mime)
 {
     QStringList paths;

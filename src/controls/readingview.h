@@ -10,9 +10,11 @@
 #include <QPlainTextEdit>
 #include <vector>
 
-namespace qm {
+namespace qm
+{
 
-class ReadingView : public QPlainTextEdit {
+class ReadingView : public QPlainTextEdit
+{
     Q_OBJECT
 public:
     explicit ReadingView(QWidget *parent = nullptr);

@@ -2,7 +2,8 @@
 
 #include <QFile>
 
-namespace qm {
+namespace qm
+{
 
 QString FileExtension(const QString &path)
 {

@@ -6,7 +6,8 @@
 
 #include <QString>
 
-namespace qm {
+namespace qm
+{
 
 // Text after the last "." when that "." lies after the last "/"; else "".
 QString FileExtension(const QString &path);
@@ -15,7 +16,10 @@ QString FileExtension(const QString &path);
 QString charCountCaption(qsizetype count);
 
 // The document is shown in the rich view from 65,536 bytes on.
-constexpr bool isLargeFile(qint64 sizeInBytes) { return sizeInBytes / 1024 + 1 > 64; }
+constexpr bool isLargeFile(qint64 sizeInBytes)
+{
+    return sizeInBytes / 1024 + 1 > 64;
+}
 
 struct ReadResult {
     QString text;

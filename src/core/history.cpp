@@ -8,14 +8,18 @@
 
 #include <QFile>
 
-namespace qm {
+namespace qm
+{
 
 ReadingHistory::ReadingHistory(Module1 &state, DocumentLoader &loader_, HistoryMenu &lishi)
     : m(state), loader(loader_), Lishi(lishi)
 {
 }
 
-QString ReadingHistory::filePath() { return programFolder() + QStringLiteral("Lishi.ly"); }
+QString ReadingHistory::filePath()
+{
+    return programFolder() + QStringLiteral("Lishi.ly");
+}
 
 void ReadingHistory::SaveHistory()
 {

@@ -7,11 +7,13 @@
 
 #include <QString>
 
-namespace qm {
+namespace qm
+{
 
 class DocumentLoader;
 
-class ReadingHistory {
+class ReadingHistory
+{
 public:
     ReadingHistory(Module1 &state, DocumentLoader &loader, HistoryMenu &lishi);
 

@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QMenu>
 
-namespace qm {
+namespace qm
+{
 
-namespace {
+namespace
+{
 QString shown(const QString &caption)
 {
     QString s = caption;

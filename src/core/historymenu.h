@@ -11,7 +11,8 @@
 class QMenu;
 class QAction;
 
-namespace qm {
+namespace qm
+{
 
 struct HistoryItem {
     QString caption;
@@ -20,7 +21,8 @@ struct HistoryItem {
 
 inline const QString kContinueCaption = QStringLiteral("继续上次阅读");
 
-class HistoryMenu : public QObject {
+class HistoryMenu : public QObject
+{
     Q_OBJECT
 public:
     // Fills `menu` ("最近阅读(&L)") with item 0, the entries, a separator and

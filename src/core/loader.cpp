@@ -9,7 +9,8 @@
 #include <QLabel>
 #include <QListWidget>
 
-namespace qm {
+namespace qm
+{
 
 DocumentLoader::DocumentLoader(Module1 &state, const ReaderViews &views, HistoryMenu &lishi,
                                QObject *parent)

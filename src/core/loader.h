@@ -11,7 +11,8 @@
 class QLabel;
 class QListWidget;
 
-namespace qm {
+namespace qm
+{
 
 class ReadingView;
 
@@ -22,7 +23,8 @@ struct ReaderViews {
     QListWidget *List1 = nullptr;
 };
 
-class DocumentLoader : public QObject {
+class DocumentLoader : public QObject
+{
     Q_OBJECT
 public:
     DocumentLoader(Module1 &state, const ReaderViews &views, HistoryMenu &lishi,
@@ -40,7 +42,7 @@ public:
     // Hooks the form fills in.
     std::function<void(const QString &)> setCaption;
     std::function<void(const QString &)> pointSideBarAt; // Drive1 and Dir1 to a file's folder
-    std::function<void()> saveHistory;                    // SaveHistory
+    std::function<void()> saveHistory;                   // SaveHistory
 
 private:
     Module1 &m;

@@ -7,7 +7,8 @@
 
 #include <QString>
 
-namespace qm {
+namespace qm
+{
 
 struct Module1 {
     QString CurFile;          // path of the current document (kept even when missing)

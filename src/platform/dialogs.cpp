@@ -5,9 +5,11 @@
 #include <QFontDialog>
 #include <QMessageBox>
 
-namespace qm {
+namespace qm
+{
 
-namespace {
+namespace
+{
 QMessageBox::StandardButton toStandard(MsgResult r)
 {
     switch (r) {

@@ -10,7 +10,8 @@
 
 class QWidget;
 
-namespace qm {
+namespace qm
+{
 
 enum class MsgButtons { Ok, YesNo, YesNoCancel, OkCancel };
 enum class MsgIcon { None, Information, Warning, Critical, Question };
@@ -33,7 +34,8 @@ struct FileDialogRequest {
     QString initialName;
 };
 
-class Dialogs {
+class Dialogs
+{
 public:
     virtual ~Dialogs() = default;
     virtual MsgResult message(QWidget *owner, const MessageRequest &request) = 0;
@@ -45,7 +47,8 @@ public:
 };
 
 // The real dialogs: QMessageBox, QFileDialog, QFontDialog, QColorDialog.
-class QtDialogs final : public Dialogs {
+class QtDialogs final : public Dialogs
+{
 public:
     MsgResult message(QWidget *owner, const MessageRequest &request) override;
     QString openFile(QWidget *owner, const FileDialogRequest &request) override;

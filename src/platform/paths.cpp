@@ -5,9 +5,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace qm {
+namespace qm
+{
 
-namespace {
+namespace
+{
 QString &folderOverride()
 {
     static QString value;

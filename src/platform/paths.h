@@ -3,7 +3,8 @@
 
 #include <QString>
 
-namespace qm {
+namespace qm
+{
 
 // -1 when the path names an existing file or folder, else 0.
 short FileExists(const QString &path);

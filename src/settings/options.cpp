@@ -12,9 +12,11 @@
 #include <QRadioButton>
 #include <cmath>
 
-namespace qm {
+namespace qm
+{
 
-namespace {
+namespace
+{
 const QString kSection = QStringLiteral("OPTION");
 
 // Selects or clears one option button of an exclusive group. Selecting runs
@@ -75,7 +77,10 @@ const std::array<QString, 24> &OptionKeys()
     return keys;
 }
 
-QString optionsFilePath() { return programFolder() + QStringLiteral("Options.ini"); }
+QString optionsFilePath()
+{
+    return programFolder() + QStringLiteral("Options.ini");
+}
 
 qint32 colourValue(const QColor &c)
 {

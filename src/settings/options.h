@@ -13,7 +13,8 @@ class QAction;
 class QLineEdit;
 class QRadioButton;
 
-namespace qm {
+namespace qm
+{
 
 class AeroButton;
 class HistoryMenu;

@@ -27,9 +27,11 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace qm {
+namespace qm
+{
 
-namespace {
+namespace
+{
 const QColor kFormBack(220, 240, 250);
 const QColor kButtonBack(225, 245, 255);
 const QColor kListBack(245, 250, 245);
@@ -371,9 +373,9 @@ void Form1::applyColours()
 {
     paintBack(this, kFormBack);
     paintBack(client, kFormBack);
-    for (QWidget *w : std::initializer_list<QWidget *>{Option2, Option3, Option4, Option5, Frame2,
-                                                       Frame3, Frame4, Option1[0], Option1[1],
-                                                       Option1[2]})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Option2, Option3, Option4, Option5, Frame2, Frame3,
+                                          Frame4, Option1[0], Option1[1], Option1[2]})
         paintBack(w, kFormBack);
     Cmdleft->setBackColor(kFormBack);
     for (AeroButton *b : {Command1, Command2, Command3, Command4, command5})
@@ -429,7 +431,7 @@ void Form1::Load(const QString &commandLine)
         const QSize s = screen->size();
         resize(s.width() * 3 / 5, s.height() * 3 / 5);
     }
-    applyColours();   // 6
+    applyColours();           // 6
     ManuCB->setChecked(true); // 7
     // 9.
     m.AppTitle = kAppTitle;
@@ -519,7 +521,10 @@ void Form1::dropFiles(const QStringList &paths)
         loader->OpenDocument(trimBlanks(p));
 }
 
-void Form1::MUNexitClick() { close(); }
+void Form1::MUNexitClick()
+{
+    close();
+}
 
 bool Form1::runShutdown()
 {

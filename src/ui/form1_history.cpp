@@ -10,7 +10,8 @@
 
 #include <memory>
 
-namespace qm {
+namespace qm
+{
 
 void Form1::wireHistory()
 {

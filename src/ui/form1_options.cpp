@@ -1,13 +1,14 @@
 // Wiring of the main window to the settings file.
-#include "settings/options.h"
 #include "controls/drivelist.h"
 #include "controls/folderlist.h"
+#include "settings/options.h"
 #include "ui/form1.h"
 
 #include <QAction>
 #include <QMenu>
 
-namespace qm {
+namespace qm
+{
 
 void Form1::wireOptions()
 {

@@ -4,9 +4,11 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace qm {
+namespace qm
+{
 
-namespace {
+namespace
+{
 QIcon drawIcon(const QColor &face, const QColor &page)
 {
     QIcon icon;
@@ -23,9 +25,11 @@ QIcon drawIcon(const QColor &face, const QColor &page)
         p.setBrush(page);
         const qreal m = size * 0.18;
         const qreal mid = size / 2.0;
-        QPolygonF left{{m, size * 0.28}, {mid - 1, size * 0.34}, {mid - 1, size * 0.80},
-                       {m, size * 0.74}};
-        QPolygonF right{{size - m, size * 0.28}, {mid + 1, size * 0.34}, {mid + 1, size * 0.80},
+        QPolygonF left{
+            {m, size * 0.28}, {mid - 1, size * 0.34}, {mid - 1, size * 0.80}, {m, size * 0.74}};
+        QPolygonF right{{size - m, size * 0.28},
+                        {mid + 1, size * 0.34},
+                        {mid + 1, size * 0.80},
                         {size - m, size * 0.74}};
         p.drawPolygon(left);
         p.drawPolygon(right);
@@ -36,7 +40,13 @@ QIcon drawIcon(const QColor &face, const QColor &page)
 }
 } // namespace
 
-QIcon builtInIcon() { return drawIcon(QColor(46, 110, 170), QColor(250, 250, 240)); }
-QIcon hiddenIcon() { return drawIcon(QColor(70, 140, 90), QColor(245, 250, 245)); }
+QIcon builtInIcon()
+{
+    return drawIcon(QColor(46, 110, 170), QColor(250, 250, 240));
+}
+QIcon hiddenIcon()
+{
+    return drawIcon(QColor(70, 140, 90), QColor(245, 250, 245));
+}
 
 } // namespace qm

@@ -3,7 +3,8 @@
 
 #include <QIcon>
 
-namespace qm {
+namespace qm
+{
 QIcon builtInIcon(); // `Image1`'s picture
 QIcon hiddenIcon();  // `Image2ico`'s picture, the usual window icon
 } // namespace qm

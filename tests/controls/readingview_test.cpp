@@ -8,14 +8,17 @@
 
 using qm::ReadingView;
 
-namespace {
+namespace
+{
 
 struct BreakCase {
     const char *name;
     QString text;
 };
 
-class ReadingViewBreaks : public ::testing::TestWithParam<BreakCase> {};
+class ReadingViewBreaks : public ::testing::TestWithParam<BreakCase>
+{
+};
 
 TEST_P(ReadingViewBreaks, TextAndEveryOffsetSurviveTheView)
 {
@@ -26,7 +29,8 @@ TEST_P(ReadingViewBreaks, TextAndEveryOffsetSurviveTheView)
     EXPECT_EQ(view.length(), text.size());
     // Every offset that is not inside a CR LF pair comes back as itself.
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        const bool insidePair = i > 0 && i < text.size() && text[i - 1] == u'\r' && text[i] == u'\n';
+        const bool insidePair =
+            i > 0 && i < text.size() && text[i - 1] == u'\r' && text[i] == u'\n';
         view.setSelStart(i);
         if (insidePair)
             EXPECT_EQ(view.SelStart(), i - 1) << "offset " << i;
@@ -41,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakCase{"lf", QStringLiteral("a\nbb\nccc\n")},
                       BreakCase{"cr", QStringLiteral("a\rbb\r")},
                       BreakCase{"mixed", QStringLiteral("a\r\nb\nc\rd\r\n\r\ne\n\rf")},
-                      BreakCase{"none", QStringLiteral("只有一行")},
-                      BreakCase{"empty", QString()}),
+                      BreakCase{"none", QStringLiteral("只有一行")}, BreakCase{"empty", QString()}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ReadingView, CaretBeyondTheEndGoesToTheEndAndNegativeIsRefused)

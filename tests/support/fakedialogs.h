@@ -7,12 +7,14 @@
 #include <QList>
 #include <deque>
 
-namespace qm::test {
+namespace qm::test
+{
 
-class FakeDialogs final : public Dialogs {
+class FakeDialogs final : public Dialogs
+{
 public:
-    std::deque<MsgResult> messageAnswers;      // default: Ok / No
-    std::deque<QString> openAnswers;           // default: cancelled
+    std::deque<MsgResult> messageAnswers; // default: Ok / No
+    std::deque<QString> openAnswers;      // default: cancelled
     std::deque<QString> saveAnswers;
     std::deque<std::optional<QFont>> fontAnswers;
     std::deque<std::optional<QColor>> colorAnswers;

@@ -6,9 +6,11 @@
 
 #include <QHash>
 
-namespace qm::test {
+namespace qm::test
+{
 
-class FakeForeignWindows final : public ForeignWindows {
+class FakeForeignWindows final : public ForeignWindows
+{
 public:
     WindowHandle foreground = 0;
     QHash<WindowHandle, QString> titles;

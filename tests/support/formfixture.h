@@ -14,7 +14,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-namespace qm::test {
+namespace qm::test
+{
 
 inline void writeBytes(const QString &path, const QByteArray &bytes)
 {
@@ -34,7 +35,8 @@ inline QByteArray readBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class FormFixture : public ::testing::Test {
+class FormFixture : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -16,9 +16,11 @@
 using namespace qm;
 using namespace qm::test;
 
-namespace {
+namespace
+{
 
-class HistoryOptionsTest : public FormFixture {
+class HistoryOptionsTest : public FormFixture
+{
 protected:
     QString lishi() const { return programFile(QStringLiteral("Lishi.ly")); }
     QString ini() const { return programFile(QStringLiteral("Options.ini")); }
@@ -135,7 +137,11 @@ TEST_F(HistoryOptionsTest, ValueConversionsAtStartUp)
         std::function<void(Form1 &)> check;
     } cases[] = {
         {"Topshow=True", [](Form1 &f) { EXPECT_FALSE(f.m.TopShow); }},
-        {"Topshow=1", [](Form1 &f) { EXPECT_TRUE(f.m.TopShow); EXPECT_TRUE(f.ManuTop->isChecked()); }},
+        {"Topshow=1",
+         [](Form1 &f) {
+             EXPECT_TRUE(f.m.TopShow);
+             EXPECT_TRUE(f.ManuTop->isChecked());
+         }},
         {"Topshow=2", [](Form1 &f) { EXPECT_TRUE(f.m.TopShow); }},
         {"timlong=2.5", [](Form1 &f) { EXPECT_EQ(f.m.RestMinutes, 2); }},
         {"timlong=3.5", [](Form1 &f) { EXPECT_EQ(f.m.RestMinutes, 4); }},
@@ -219,7 +225,8 @@ TEST_F(HistoryOptionsTest, AHandEditedFileKeepsEverythingButOurKeys)
     EXPECT_EQ(f.m.SavePath, QStringLiteral("/sv"));
     EXPECT_TRUE(quit());
     const QString after = codepage::decode(readBytes(ini()));
-    EXPECT_TRUE(after.startsWith(QStringLiteral("; my notes\r\n[Other]\r\nkeep = me\r\n\r\n[option]\r\n")));
+    EXPECT_TRUE(
+        after.startsWith(QStringLiteral("; my notes\r\n[Other]\r\nkeep = me\r\n\r\n[option]\r\n")));
     EXPECT_TRUE(after.contains(QStringLiteral("; a comment inside\r\nSavepath=/sv\r\n")));
     EXPECT_TRUE(after.endsWith(QStringLiteral("[Tail]\r\nx=1\r\n")));
     EXPECT_EQ(after.count(QStringLiteral("[")), 3);

@@ -8,24 +8,27 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QMenuBar>
-#include <QRadioButton>
 #include <QDropEvent>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QTextBlock>
 #include <QUrl>
 
 using namespace qm;
 using namespace qm::test;
 
-namespace {
+namespace
+{
 
-class StartupTest : public FormFixture {};
+class StartupTest : public FormFixture
+{
+};
 
 TEST_F(StartupTest, FirstRunWithoutOptionsShowsTheHelpSentenceAndTheDefaults)
 {
@@ -68,7 +71,8 @@ TEST_F(StartupTest, MenuBarHoldsEveryMenuInOrder)
     QStringList file;
     for (QAction *a : f.Munfile->actions())
         file << a->text();
-    EXPECT_EQ(file, (QStringList{"打开(&O)", "保存(&S)", "窗口前端显示", "关闭显示器(&C)", "退出(&X)"}));
+    EXPECT_EQ(file,
+              (QStringList{"打开(&O)", "保存(&S)", "窗口前端显示", "关闭显示器(&C)", "退出(&X)"}));
     QStringList history;
     for (QAction *a : f.MANULI->actions())
         history << (a->isSeparator() ? QStringLiteral("-") : a->text());
