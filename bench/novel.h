@@ -6,7 +6,8 @@
 #include <QString>
 #include <cstdint>
 
-namespace qm::bench {
+namespace qm::bench
+{
 
 // A novel whose GBK encoding is about `targetBytes` long (never shorter, at
 // most one paragraph longer).

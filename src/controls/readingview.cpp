@@ -78,8 +78,34 @@ void ReadingView::onContentsChange()
     m_mapValid = false;
 }
 
+namespace {
+// True when every line break of the text is CR LF: the blocks' default state
+// already says so and they need not be visited one by one.
+bool onlyCrLfBreaks(const QString &text)
+{
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c > u'\r' && c < 0x2029)
+            continue;
+        if (c == u'\r') {
+            if (i + 1 >= n || p[i + 1] != u'\n')
+                return false;
+            ++i;
+        } else if (c == u'\n' || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
 void ReadingView::markBreaks(const QString &text)
 {
+    m_mapValid = false;
+    if (onlyCrLfBreaks(text))
+        return;
     QTextBlock block = document()->begin();
     const QChar *p = text.constData();
     const qsizetype n = text.size();

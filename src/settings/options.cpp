@@ -8,6 +8,7 @@
 #include "settings/profilefile.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <cmath>
@@ -30,10 +31,18 @@ void setOption(QRadioButton *button, bool on)
             button->click();
         return;
     }
+    // An exclusive group refuses to clear its checked button; lift the rule
+    // for the moment of clearing.
+    QButtonGroup *group = button->group();
+    const bool groupExclusive = group && group->exclusive();
+    if (group)
+        group->setExclusive(false);
     const bool exclusive = button->autoExclusive();
     button->setAutoExclusive(false);
     button->setChecked(false);
     button->setAutoExclusive(exclusive);
+    if (group)
+        group->setExclusive(groupExclusive);
 }
 
 void setFontSize(ReadingView *view, double size)

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -431,6 +432,11 @@ void Form1::Load(const QString &commandLine)
         const QSize s = screen->size();
         resize(s.width() * 3 / 5, s.height() * 3 / 5);
     }
+    // Lay the views out at their real size now: a document opened from the
+    // command line is then not laid out a second time when the window shows.
+    if (QLayout *l = layout())
+        l->activate();
+    layoutClient();
     applyColours();           // 6
     ManuCB->setChecked(true); // 7
     // 9.

@@ -110,6 +110,19 @@ public:
     QSystemTrayIcon *tray = nullptr;
     QIcon Image1, Image2ico;
 
+    // navigation
+    void Command1Click();       // "下一页"
+    void Command2Click();       // "上一页"
+    void StepFile(int step);    // -1 previous, +1 next file of the series
+    void wireLayout();          // hover, side-bar list menus (called by wireNavigation)
+    // Whether the desktop offers a tray right now; tests may stand in for it.
+    std::function<bool()> TrayHostPresent;
+    qint64 StashedRichCaret = 0; // caret of `text12` while its text is stashed
+
+    // stealth
+    class Form3 *form3 = nullptr;                  // the floating text bar, hidden at start
+    class StealthController *stealth = nullptr;    // Frame2's handlers, Timer2, Timer3
+
 signals:
     // The shutdown ran and the window closed: the program ends.
     void closed();

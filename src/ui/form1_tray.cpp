@@ -1,55 +1,113 @@
-// The tray icon and hiding the main window into it.
+// The tray icon, hiding the main window into it on minimise, and the way
+// back (`OpenMe`) and out (`closeMe`) through its menu.
 #include "controls/readingview.h"
 #include "platform/dialogs.h"
+#include "platform/taskbar.h"
 #include "ui/form1.h"
 
 #include <QEvent>
+#include <QMenu>
 #include <QSystemTrayIcon>
-#include <QTimer>
+#include <QWindow>
 
-namespace qm {
+namespace qm
+{
+
+namespace
+{
+
+// Keeps the main window out of the task bar while a tray holds the way back,
+// and in it otherwise. Decided again at every show: a window manager drops
+// the hint when the window is withdrawn, and the tray may have come or gone.
+class TaskbarHint final : public QObject
+{
+public:
+    explicit TaskbarHint(Form1 *form) : QObject(form), m_form(form) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_form && event->type() == QEvent::Show)
+            setSkipTaskbar(m_form->windowHandle(), m_form->trayAvailable());
+        return false;
+    }
+
+private:
+    Form1 *m_form;
+};
+
+// The rich view's text comes back from its stash, where the reader left it.
+// Setting aside and putting back is not an edit: the changed flag stays.
+void putBackRichText(Form1 &f)
+{
+    if (f.StashedRichText.isEmpty())
+        return;
+    const bool changed = f.m.TextChanged;
+    f.text12->setText(f.StashedRichText);
+    f.StashedRichText.clear();
+    f.text12->show();
+    f.Text1->hide();
+    f.text12->setSelStart(f.StashedRichCaret);
+    f.m.TextChanged = changed;
+}
+
+} // namespace
 
 void Form1::registerTray()
 {
-    // Only where the desktop has a tray.
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        tray = new QSystemTrayIcon(windowIcon(), this);
-        tray->setContextMenu(Meminico);
-        connect(tray, &QSystemTrayIcon::activated, this,
-                [this](QSystemTrayIcon::ActivationReason r) {
-                    if (r == QSystemTrayIcon::DoubleClick || r == QSystemTrayIcon::Trigger)
-                        OpenMeClick();
-                });
-        tray->show();
-        // No task-bar entry while the tray holds the way back.
-        setWindowFlag(Qt::Tool, false);
-    }
+    if (tray)
+        return;
+    tray = new QSystemTrayIcon(windowIcon(), this);
+    tray->setObjectName(QStringLiteral("TrayIcon"));
+    tray->setToolTip(QString()); // the icon shows no tip
+    // The right button opens `Meminico`; a double click brings the window
+    // back; a single left click does nothing.
+    tray->setContextMenu(Meminico);
+    connect(tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::DoubleClick)
+            OpenMeClick();
+    });
+    // Shown even while the desktop has no tray: Qt docks it as soon as one
+    // appears.
+    tray->show();
+    installEventFilter(new TaskbarHint(this));
+    if (isVisible())
+        setSkipTaskbar(windowHandle(), trayAvailable());
 }
 
-bool Form1::trayAvailable() const { return tray && tray->isVisible(); }
+bool Form1::trayAvailable() const
+{
+    return tray && tray->isVisible() && TrayHostPresent && TrayHostPresent();
+}
 
 void Form1::minimizeToTray()
 {
-    // Without a tray the window stays an ordinary minimised window.
+    // Without a tray the window stays where it is (an ordinary minimised
+    // window, within reach in the task bar).
     if (!trayAvailable())
         return;
-    StashedRichText = text12->Text();
-    text12->setText(QString());
+    if (!text12->isHidden() && text12->length() > 0) {
+        const bool changed = m.TextChanged;
+        StashedRichCaret = text12->SelStart();
+        StashedRichText = text12->Text();
+        // Hidden before it is emptied, so a focus change records the real caret.
+        text12->hide();
+        text12->setText(QString());
+        m.TextChanged = changed;
+    }
     hide();
 }
 
 void Form1::OpenMeClick()
 {
-    if (!StashedRichText.isEmpty()) {
-        const qint32 caret = m.CurSelStart;
-        text12->setText(StashedRichText);
-        StashedRichText.clear();
-        text12->setSelStart(caret);
-        m.TextChanged = false;
-    }
-    showNormal();
+    putBackRichText(*this);
+    // Out of the minimised state into the one it had before (a maximised
+    // window comes back maximised).
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
     raise();
     activateWindow();
+    update();
 }
 
 void Form1::closeMeClick()
@@ -62,21 +120,30 @@ void Form1::closeMeClick()
     q.buttons = MsgButtons::YesNo;
     q.defaultButton = MsgResult::No;
     if (dialogs.message(this, q) != MsgResult::Yes) {
-        show();
+        // Back on screen as it was, also when it had been minimised to the tray.
+        OpenMeClick();
         return;
     }
-    if (!StashedRichText.isEmpty()) {
-        text12->setText(StashedRichText);
-        StashedRichText.clear();
-    }
+    putBackRichText(*this);
+    // Should the exit be cancelled (save prompt), the window comes back in
+    // its normal state, not as a minimised window without a way back.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     close();
 }
 
 void Form1::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    // Hidden once the minimise has completed, not in the middle of it.
     if (event->type() == QEvent::WindowStateChange && isMinimized() && trayAvailable())
-        QTimer::singleShot(0, this, &Form1::minimizeToTray);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isMinimized())
+                    minimizeToTray();
+            },
+            Qt::QueuedConnection);
 }
 
 } // namespace qm

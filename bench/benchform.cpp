@@ -1,0 +1,93 @@
+#include "benchform.h"
+
+#include "controls/readingview.h"
+#include "core/historymenu.h"
+#include "core/loader.h"
+#include "platform/paths.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPixmap>
+
+namespace qm::bench
+{
+
+StartedForm::StartedForm()
+{
+    setProgramFolderOverride(m_programDir.path());
+    m_form = std::make_unique<Form1>(m_dialogs, m_windows);
+    m_form->Load(QString());
+    // The window the program opens on a 1920 x 1080 desktop (three fifths of
+    // the screen); the offscreen screen is smaller.
+    m_form->resize(1152, 648);
+    QCoreApplication::processEvents();
+}
+
+StartedForm::~StartedForm()
+{
+    m_form.reset();
+    setProgramFolderOverride(QString());
+}
+
+ReadingView *StartedForm::view() const
+{
+    return m_form->loader->visibleView();
+}
+
+void StartedForm::primeHistory(const QString &path, qint32 caret)
+{
+    HistoryMenu &lishi = *m_form->Lishi;
+    lishi.removeEntries();
+    // The entry on top is the document being left; OpenDocument overwrites
+    // its tag, so the benchmarked document sits below it.
+    lishi.addItem({m_programDir.filePath(QStringLiteral("elsewhere.txt")), QStringLiteral("0")});
+    lishi.addItem({path, QString::number(caret)});
+}
+
+bool StartedForm::openAt(const QString &path, qint32 caret)
+{
+    primeHistory(path, caret);
+    m_form->loader->OpenDocument(path);
+    showPage(view());
+    return view()->SelStart() == caret;
+}
+
+void StartedForm::clearDocument()
+{
+    m_form->Text1->setText(QString());
+    m_form->text12->setText(QString());
+    QCoreApplication::processEvents();
+}
+
+void showPage(ReadingView *view)
+{
+    QCoreApplication::processEvents();
+    const QPixmap page = view->viewport()->grab();
+    Q_UNUSED(page);
+}
+
+namespace
+{
+qint64 statusKb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+} // namespace
+
+qint64 peakResidentKb()
+{
+    return statusKb("VmHWM:");
+}
+qint64 residentKb()
+{
+    return statusKb("VmRSS:");
+}
+
+} // namespace qm::bench

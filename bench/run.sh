@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in build-bench (Release) and runs them all: opening
+# made-up GBK novels of 1, 10 and 50 MiB, page-down at the end, caret jumps,
+# peak memory and start-up, each as a ratio to reading and decoding the same
+# file in the same run. Extra arguments go to bench_reader, e.g.
+#   bench/run.sh --qm_sizes=1,10 --benchmark_filter=Open
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build-bench"
+cmake -S "$root" -B "$build" -DQM_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target bench_reader -j2 >/dev/null
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+# Qt's notes about the offscreen platform are not results.
+"$build/bench/bench_reader" "$@" 2> >(grep -v -e 'XDG_RUNTIME_DIR' -e 'propagateSizeHints' >&2)

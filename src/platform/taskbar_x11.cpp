@@ -1,0 +1,99 @@
+#include "platform/taskbar.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <algorithm>
+#include <vector>
+
+// Xlib last: its macros (None, Bool, Status, ...) clash with Qt headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace qm
+{
+
+namespace
+{
+
+// Qt's own connection, so that these requests reach the server in order with
+// Qt's map request for the same window.
+Display *qtDisplay()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+
+std::vector<Atom> netWmState(Display *display, Window window, Atom property)
+{
+    std::vector<Atom> atoms;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, XA_ATOM, &type, &format,
+                           &items, &after, &data) == Success &&
+        data) {
+        if (type == XA_ATOM && format == 32) {
+            const auto *values = reinterpret_cast<const long *>(data);
+            for (unsigned long i = 0; i < items; ++i)
+                atoms.push_back(Atom(values[i]));
+        }
+        XFree(data);
+    }
+    return atoms;
+}
+
+} // namespace
+
+void setSkipTaskbar(QWindow *window, bool skip)
+{
+    Display *display = qtDisplay();
+    if (!display || !window)
+        return;
+    const Window id = Window(window->winId());
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom skipTaskbar = XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False);
+
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, id, &attributes))
+        return;
+    if (attributes.map_state == IsUnmapped) {
+        std::vector<Atom> atoms = netWmState(display, id, state);
+        std::erase(atoms, skipTaskbar);
+        if (skip)
+            atoms.push_back(skipTaskbar);
+        std::vector<long> values(atoms.begin(), atoms.end());
+        XChangeProperty(display, id, state, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(values.data()), int(values.size()));
+    } else {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = id;
+        event.xclient.message_type = state;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = skip ? 1 : 0; // _NET_WM_STATE_ADD / _REMOVE
+        event.xclient.data.l[1] = long(skipTaskbar);
+        event.xclient.data.l[2] = 0;
+        event.xclient.data.l[3] = 1; // a normal application asks
+        XSendEvent(display, DefaultRootWindow(display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    }
+    XFlush(display);
+}
+
+bool skipsTaskbar(QWindow *window)
+{
+    Display *display = qtDisplay();
+    if (!display || !window)
+        return false;
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom skipTaskbar = XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False);
+    const std::vector<Atom> atoms = netWmState(display, Window(window->winId()), state);
+    return std::find(atoms.begin(), atoms.end(), skipTaskbar) != atoms.end();
+}
+
+} // namespace qm

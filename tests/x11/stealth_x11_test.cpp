@@ -1,0 +1,246 @@
+// Stealth reading into real X windows: the windows are made on a second
+// Xlib connection, as another program would own them, and the main window
+// runs with the real X11 title service.
+#include "fakedialogs.h"
+
+#include "controls/aerobutton.h"
+#include "controls/readingview.h"
+#include "platform/foreignwindows.h"
+#include "platform/paths.h"
+#include "stealth/form3.h"
+#include "stealth/stealthcontroller.h"
+#include "ui/form1.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace
+{
+
+using namespace qm;
+using qm::test::FakeDialogs;
+
+int ignoreErrors(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+QString hundred()
+{
+    QString s;
+    for (int i = 0; i < 100; ++i)
+        s += QChar(0x4E00 + i);
+    return s;
+}
+
+QString chars(int a, int b)
+{
+    return hundred().mid(a - 1, b - a + 1);
+}
+
+class StealthX11 : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"))
+            << "run under an X server, e.g. xvfb-run -a";
+        ASSERT_TRUE(programDir.isValid());
+        setProgramFolderOverride(programDir.path());
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        previousHandler = XSetErrorHandler(ignoreErrors);
+        root = DefaultRootWindow(display);
+        utf8String = XInternAtom(display, "UTF8_STRING", False);
+        netWmName = XInternAtom(display, "_NET_WM_NAME", False);
+
+        windows = createForeignWindows();
+        form = std::make_unique<Form1>(dialogs, *windows);
+        form->Load(QString());
+        settle();
+        form->Text1->setText(hundred());
+        form->Text1->setSelStart(0);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        if (display) {
+            for (Window w : created)
+                XDestroyWindow(display, w);
+            XSync(display, False);
+            XSetErrorHandler(previousHandler);
+            XCloseDisplay(display);
+        }
+        setProgramFolderOverride(QString());
+    }
+
+    // Lets the main window's connection send what it has queued.
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    Window makeWindow(const QString &title)
+    {
+        const Window w = XCreateSimpleWindow(display, root, 10, 10, 200, 100, 0, 0, 0);
+        created.push_back(w);
+        const QByteArray utf8 = title.toUtf8();
+        XChangeProperty(display, w, netWmName, utf8String, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(utf8.constData()), utf8.size());
+        XMapWindow(display, w);
+        XSync(display, False);
+        return w;
+    }
+
+    void focus(Window w)
+    {
+        XSetInputFocus(display, w, RevertToNone, CurrentTime);
+        XSync(display, False);
+    }
+
+    // _NET_WM_NAME as other programs read it.
+    QString netName(Window w)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char *data = nullptr;
+        if (XGetWindowProperty(display, w, netWmName, 0, 1 << 20, False, utf8String, &type, &format,
+                               &items, &after, &data) != Success ||
+            type != utf8String) {
+            if (data)
+                XFree(data);
+            return QStringLiteral("<absent>");
+        }
+        QString s = QString::fromUtf8(reinterpret_cast<char *>(data), int(items));
+        XFree(data);
+        return s;
+    }
+
+    bool hasAtom(Window w, const char *property, const char *value)
+    {
+        const Atom prop = XInternAtom(display, property, False);
+        const Atom wanted = XInternAtom(display, value, False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char *data = nullptr;
+        bool found = false;
+        if (XGetWindowProperty(display, w, prop, 0, 64, False, XA_ATOM, &type, &format, &items,
+                               &after, &data) == Success &&
+            data && format == 32) {
+            const auto *atoms = reinterpret_cast<const unsigned long *>(data);
+            for (unsigned long i = 0; i < items; ++i)
+                found = found || atoms[i] == wanted;
+        }
+        if (data)
+            XFree(data);
+        return found;
+    }
+
+    // Chooses `w` through the panel, as the user does within five seconds.
+    void choose(Window w)
+    {
+        form->Frame2->show();
+        dialogs.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
+        form->Option1[1]->click();
+        ASSERT_TRUE(form->Timer3->isActive());
+        focus(w);
+        form->stealth->Timer3Timer();
+        ASSERT_EQ(form->m.TargetWnd, WindowHandle(w));
+        settle();
+    }
+
+    QTemporaryDir programDir;
+    FakeDialogs dialogs;
+    std::unique_ptr<ForeignWindows> windows;
+    std::unique_ptr<Form1> form;
+    Display *display = nullptr;
+    XErrorHandler previousHandler = nullptr;
+    Window root = 0;
+    Atom utf8String = 0, netWmName = 0;
+    std::vector<Window> created;
+};
+
+TEST_F(StealthX11, FocusedWindowTargetFollowsTheFocus)
+{
+    const Window a = makeWindow(QStringLiteral("甲：编辑器"));
+    const Window b = makeWindow(QStringLiteral("乙：浏览器"));
+    focus(a);
+    form->Command3->click();
+    settle();
+    // The control strip is up, above other windows, and took no focus.
+    ASSERT_TRUE(form->form3->isVisible());
+    const Window strip = Window(form->form3->winId());
+    EXPECT_TRUE(hasAtom(strip, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"));
+    EXPECT_EQ(windows->foregroundWindow(), WindowHandle(a));
+    XWMHints *hints = XGetWMHints(display, strip);
+    ASSERT_NE(hints, nullptr);
+    EXPECT_TRUE((hints->flags & InputHint) && !hints->input);
+    XFree(hints);
+
+    form->stealth->Timer2Timer();
+    EXPECT_EQ(netName(a), chars(1, 30));
+    EXPECT_EQ(netName(b), QStringLiteral("乙：浏览器"));
+
+    focus(b);
+    form->stealth->Timer2Timer();
+    EXPECT_EQ(netName(a), QString()); // the window left behind keeps an empty title
+    EXPECT_EQ(netName(b), chars(31, 60));
+
+    form->Command4->click();
+    EXPECT_EQ(netName(b), QString());
+    EXPECT_FALSE(form->form3->isVisible());
+}
+
+TEST_F(StealthX11, ChosenWindowGetsItsOwnTitleBackAtStop)
+{
+    const Window other = makeWindow(QStringLiteral("别的窗口"));
+    const Window chosen = makeWindow(QStringLiteral("记事本 - 无标题"));
+    choose(chosen);
+    EXPECT_EQ(form->m.TargetTitle, QStringLiteral("记事本 - 无标题"));
+    focus(other); // the focus no longer matters
+    form->Command3->click();
+    settle();
+    form->stealth->Timer2Timer();
+    form->stealth->Timer2Timer();
+    EXPECT_EQ(netName(chosen), chars(31, 60));
+    EXPECT_EQ(netName(other), QStringLiteral("别的窗口"));
+
+    form->Command4->click();
+    EXPECT_EQ(netName(chosen), QStringLiteral("记事本 - 无标题"));
+    EXPECT_EQ(windows->windowTitle(chosen), QStringLiteral("记事本 - 无标题"));
+    EXPECT_EQ(netName(other), QStringLiteral("别的窗口"));
+}
+
+TEST_F(StealthX11, ClosingTheProgramDuringAFeedRestoresTheTitle)
+{
+    const Window chosen = makeWindow(QStringLiteral("终端"));
+    choose(chosen);
+    form->Command3->click();
+    settle();
+    form->stealth->Timer2Timer();
+    ASSERT_EQ(netName(chosen), chars(1, 30));
+    ASSERT_TRUE(form->form3->isVisible());
+
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(netName(chosen), QStringLiteral("终端"));
+    EXPECT_FALSE(form->form3->isVisible());
+    EXPECT_FALSE(form->Timer2->isActive());
+}
+
+} // namespace
