@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QPlainTextDocumentLayout>
 #include <QTextDocument>
 
 namespace qm
@@ -59,15 +60,67 @@ ReadingView::ReadingView(QWidget *parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    watchDocument();
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_formatting)
+            emit Change();
+    });
+}
+
+void ReadingView::watchDocument()
+{
     connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
         if (removed == 0 && added == 0)
             return;
         onContentsChange();
     });
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_formatting)
-            emit Change();
-    });
+}
+
+std::unique_ptr<ViewStash> ReadingView::takeContent()
+{
+    auto stash = std::make_unique<ViewStash>();
+    stash->text = Text();
+    stash->caret = SelStart();
+    QTextDocument *old = document();
+    old->disconnect(this);
+    // Out of the editor's hands, so swapping documents does not delete it.
+    old->setParent(nullptr);
+    stash->document.reset(old);
+    auto *empty = new QTextDocument(this);
+    empty->setDocumentLayout(new QPlainTextDocumentLayout(empty));
+    empty->setDefaultFont(font());
+    m_loading = true;
+    m_formatting = true;
+    setDocument(empty);
+    m_formatting = false;
+    m_loading = false;
+    watchDocument();
+    m_text.clear();
+    m_textValid = true;
+    m_mapValid = false;
+    return stash;
+}
+
+void ReadingView::putBackContent(std::unique_ptr<ViewStash> stash)
+{
+    if (!stash || !stash->document)
+        return;
+    QTextDocument *placeholder = document();
+    placeholder->disconnect(this);
+    QTextDocument *doc = stash->document.release();
+    doc->setParent(this);
+    m_loading = true;
+    m_formatting = true;
+    setDocument(doc);
+    m_formatting = false;
+    m_loading = false;
+    if (placeholder->parent() == this)
+        delete placeholder;
+    watchDocument();
+    m_text = stash->text;
+    m_textValid = true;
+    m_mapValid = false;
+    setSelStart(stash->caret);
 }
 
 void ReadingView::onContentsChange()

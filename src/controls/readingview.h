@@ -8,10 +8,20 @@
 // block's user state and offsets are mapped through it.
 
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <memory>
 #include <vector>
 
 namespace qm
 {
+
+// A view's whole content set aside: the document with its formatting, its
+// text and where the caret stood.
+struct ViewStash {
+    std::unique_ptr<QTextDocument> document;
+    QString text;
+    qint64 caret = 0;
+};
 
 class ReadingView : public QPlainTextEdit
 {
@@ -49,6 +59,11 @@ public:
     // being inserted as text (the form opens them).
     void setAcceptFileDrops(bool accept);
 
+    // Sets the content aside, leaving the view empty, and puts it back
+    // unchanged (formatting, text, caret). Neither is a change of the text.
+    std::unique_ptr<ViewStash> takeContent();
+    void putBackContent(std::unique_ptr<ViewStash> stash);
+
     // Offsets between Text() and the document's own positions.
     qint64 toTextOffset(int docPosition) const;
     int toDocPosition(qint64 textOffset) const;
@@ -75,6 +90,7 @@ protected:
 
 private:
     void onContentsChange();
+    void watchDocument();
     void markBreaks(const QString &text);
     void ensureMap() const;
     int crlfBefore(int blockNumber) const;
@@ -82,7 +98,7 @@ private:
     bool m_locked = false;
     bool m_fileDrops = false;
     bool m_loading = false;    // the program is filling the view; caches are set directly
-    bool m_formatting = false; // a colour change is not a change of the text
+    bool m_formatting = false; // a colour change or a stash is not a change of the text
     // Cached exact text; rebuilt from the document after an edit.
     mutable QString m_text;
     mutable bool m_textValid = true;

@@ -4,6 +4,7 @@
 
 #include "core/historymenu.h"
 #include "core/loader.h"
+#include "controls/readingview.h"
 #include "core/module1.h"
 
 #include <QMainWindow>
@@ -71,7 +72,9 @@ public:
     ForeignWindows &windows;
     DocumentLoader *loader = nullptr;
     HistoryMenu *Lishi = nullptr;
-    QString StashedRichText;
+    // The rich view's content while the window is hidden in the tray.
+    std::unique_ptr<ViewStash> StashedRichText;
+    QString stashedRichText() const { return StashedRichText ? StashedRichText->text : QString(); }
     int TimerTicks = 0;
     qint32 FeedPos = 0;
     QString FeedChunk;
@@ -117,7 +120,6 @@ public:
     void wireLayout();          // hover, side-bar list menus (called by wireNavigation)
     // Whether the desktop offers a tray right now; tests may stand in for it.
     std::function<bool()> TrayHostPresent;
-    qint64 StashedRichCaret = 0; // caret of `text12` while its text is stashed
 
     // stealth
     class Form3 *form3 = nullptr;                  // the floating text bar, hidden at start

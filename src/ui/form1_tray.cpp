@@ -36,19 +36,15 @@ private:
     Form1 *m_form;
 };
 
-// The rich view's text comes back from its stash, where the reader left it.
-// Setting aside and putting back is not an edit: the changed flag stays.
+// The rich view's content comes back from its stash, formatting and caret
+// included. Setting aside and putting back is not an edit.
 void putBackRichText(Form1 &f)
 {
-    if (f.StashedRichText.isEmpty())
+    if (!f.StashedRichText)
         return;
-    const bool changed = f.m.TextChanged;
-    f.text12->setText(f.StashedRichText);
-    f.StashedRichText.clear();
+    f.text12->putBackContent(std::move(f.StashedRichText));
     f.text12->show();
     f.Text1->hide();
-    f.text12->setSelStart(f.StashedRichCaret);
-    f.m.TextChanged = changed;
 }
 
 } // namespace
@@ -86,14 +82,10 @@ void Form1::minimizeToTray()
     // window, within reach in the task bar).
     if (!trayAvailable())
         return;
-    if (!text12->isHidden() && text12->length() > 0) {
-        const bool changed = m.TextChanged;
-        StashedRichCaret = text12->SelStart();
-        StashedRichText = text12->Text();
+    if (!text12->isHidden() && text12->length() > 0 && !StashedRichText) {
         // Hidden before it is emptied, so a focus change records the real caret.
         text12->hide();
-        text12->setText(QString());
-        m.TextChanged = changed;
+        StashedRichText = text12->takeContent();
     }
     hide();
 }

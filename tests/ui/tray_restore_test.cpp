@@ -7,6 +7,8 @@
 #include "controls/readingview.h"
 
 #include <QAction>
+#include <QFile>
+#include <QTextCursor>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -104,7 +106,7 @@ TEST_F(TrayTest, MinimisingARichDocumentStashesItAndDoubleClickBringsItBack)
         f.m.TextChanged = changed;
         minimise(f);
         EXPECT_TRUE(f.isHidden());
-        EXPECT_EQ(f.StashedRichText, text);
+        EXPECT_EQ(f.stashedRichText(), text);
         EXPECT_TRUE(f.text12->Text().isEmpty());
         EXPECT_TRUE(f.text12->isHidden());
         EXPECT_TRUE(f.Text1->isHidden());
@@ -122,9 +124,32 @@ TEST_F(TrayTest, MinimisingARichDocumentStashesItAndDoubleClickBringsItBack)
         EXPECT_FALSE(f.text12->isHidden());
         EXPECT_TRUE(f.Text1->isHidden());
         EXPECT_EQ(f.text12->SelStart(), caret); // where the reader left it
-        EXPECT_TRUE(f.StashedRichText.isEmpty());
+        EXPECT_TRUE(f.stashedRichText().isEmpty());
         EXPECT_EQ(f.m.TextChanged, changed);
     }
+}
+
+TEST_F(TrayTest, ARichTextDocumentKeepsItsFormattingThroughTheTray)
+{
+    Form1 &f = startWithTray();
+    const QString path = doc(QStringLiteral("page.rtf"));
+    QFile::copy(QStringLiteral(QM_TEST_DATA "/richedit-gbk.rtf"), path);
+    f.loader->OpenDocument(path);
+    const QString text = f.text12->Text();
+    const qint64 red = text.indexOf(QStringLiteral("红色"));
+    ASSERT_GT(red, 0);
+    auto colourAt = [&f](qint64 offset) {
+        QTextCursor c(f.text12->document());
+        c.setPosition(f.text12->toDocPosition(offset) + 1);
+        return c.charFormat().foreground().color();
+    };
+    ASSERT_EQ(colourAt(red), QColor(192, 0, 0));
+    minimise(f);
+    ASSERT_TRUE(f.isHidden());
+    EXPECT_TRUE(f.text12->Text().isEmpty());
+    f.OpenMe->trigger();
+    EXPECT_EQ(f.text12->Text(), text);
+    EXPECT_EQ(colourAt(red), QColor(192, 0, 0));
 }
 
 TEST_F(TrayTest, MinimisingAPlainDocumentStashesNothingAndOpenMeShowsIt)
@@ -135,7 +160,7 @@ TEST_F(TrayTest, MinimisingAPlainDocumentStashesNothingAndOpenMeShowsIt)
     f.loader->OpenDocument(path);
     minimise(f);
     EXPECT_TRUE(f.isHidden());
-    EXPECT_TRUE(f.StashedRichText.isEmpty());
+    EXPECT_TRUE(f.stashedRichText().isEmpty());
     f.OpenMe->trigger(); // "打开" in the tray menu
     EXPECT_FALSE(f.isHidden());
     EXPECT_FALSE(f.isMinimized());
@@ -169,7 +194,7 @@ TEST_F(TrayTest, WithoutATrayMinimiseIsOrdinary)
     EXPECT_TRUE(f.isMinimized());
     EXPECT_FALSE(f.isHidden());
     EXPECT_EQ(f.text12->Text(), text);
-    EXPECT_TRUE(f.StashedRichText.isEmpty());
+    EXPECT_TRUE(f.stashedRichText().isEmpty());
 }
 
 TEST_F(TrayTest, ExitQuestionAnsweredNoBringsTheWindowBack)
@@ -207,7 +232,7 @@ TEST_F(TrayTest, ExitQuestionAnsweredYesPutsTheTextBackAndShutsDown)
     f.Save->setVisible(true); // editing on, and the text changed
     f.m.TextChanged = true;
     minimise(f);
-    ASSERT_FALSE(f.StashedRichText.isEmpty());
+    ASSERT_FALSE(f.stashedRichText().isEmpty());
     int closed = 0;
     QObject::connect(&f, &Form1::closed, [&] { ++closed; });
     d.answers.messageAnswers = {MsgResult::Yes, MsgResult::No};
@@ -217,7 +242,7 @@ TEST_F(TrayTest, ExitQuestionAnsweredYesPutsTheTextBackAndShutsDown)
     EXPECT_EQ(d.answers.messages[1].text, QStringLiteral("文件已修改。\r\n\r\n是否保存文件？"));
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(f.isVisible());
-    EXPECT_TRUE(f.StashedRichText.isEmpty());
+    EXPECT_TRUE(f.stashedRichText().isEmpty());
 }
 
 TEST_F(TrayTest, CancelledExitFromTheTrayShowsTheWindowNormally)

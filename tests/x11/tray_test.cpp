@@ -221,7 +221,7 @@ TEST_F(TrayX11, MinimiseHidesIntoTheTrayAndADoubleClickBringsItBack)
 
     f.showMinimized();
     ASSERT_TRUE(waitUntil([&] { return f.isHidden() && !mapped(&f); }));
-    EXPECT_EQ(f.StashedRichText, text);
+    EXPECT_EQ(f.stashedRichText(), text);
 
     // A single left click does nothing; the events are seen once the icon
     // has had its release.

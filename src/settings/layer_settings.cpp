@@ -1,3 +1,0 @@
-// Layer settings.
-namespace qm {
-}

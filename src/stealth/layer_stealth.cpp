@@ -1,3 +1,0 @@
-// Layer stealth.
-namespace qm {
-}
