@@ -187,6 +187,9 @@ void ReadingView::markBreaks(const QString &text)
 
 void ReadingView::setText(const QString &text)
 {
+    // Setting the text it already holds is no change (and raises no Change).
+    if (length() == text.size() && Text() == text)
+        return;
     m_loading = true;
     QString shown = text;
     // Qt reads these two noncharacters as frame marks (block breaks); they

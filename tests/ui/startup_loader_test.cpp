@@ -139,6 +139,25 @@ TEST_F(StartupTest, SizeBoundaryChoosesTheView)
     EXPECT_FALSE(f.m.TextChanged);
 }
 
+TEST_F(StartupTest, CountFollowsTheShownViewWhileEditable)
+{
+    // With the views unlocked every change recounts: emptying the hidden
+    // view must not overwrite the count of the shown one.
+    Form1 &f = start();
+    f.Text1->setLocked(false);
+    f.text12->setLocked(false);
+    writeBytes(doc("large.txt"), QByteArray(70000, 'a'));
+    writeBytes(doc("small.txt"), QByteArray(500, 'b'));
+    f.loader->OpenDocument(doc("large.txt"));
+    EXPECT_EQ(f.LabLenStr->text(), QStringLiteral("总字数：70000"));
+    f.loader->OpenDocument(doc("small.txt"));
+    EXPECT_EQ(f.LabLenStr->text(), QStringLiteral("总字数：500"));
+    f.Text1->setSelStart(500);
+    f.Text1->setSelText(QStringLiteral("c"));
+    EXPECT_EQ(f.LabLenStr->text(), QStringLiteral("总字数：501"));
+    EXPECT_TRUE(f.m.TextChanged);
+}
+
 TEST_F(StartupTest, OnlyAsciiBlanksAreTrimmedAndCapitalRtfIsPlain)
 {
     Form1 &f = start();
