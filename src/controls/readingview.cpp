@@ -8,10 +8,10 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QPlainTextDocumentLayout>
 #include <QTextDocument>
 
 namespace qm
@@ -131,7 +131,8 @@ void ReadingView::onContentsChange()
     m_mapValid = false;
 }
 
-namespace {
+namespace
+{
 // True when every line break of the text is CR LF: the blocks' default state
 // already says so and they need not be visited one by one.
 bool onlyCrLfBreaks(const QString &text)
@@ -190,6 +191,7 @@ void ReadingView::setText(const QString &text)
     // Setting the text it already holds is no change (and raises no Change).
     if (length() == text.size() && Text() == text)
         return;
+    ++m_generation;
     m_loading = true;
     QString shown = text;
     // Qt reads these two noncharacters as frame marks (block breaks); they
@@ -418,6 +420,7 @@ bool ReadingView::LoadFile(const QString &path)
         return true;
     }
     const RtfDocument rtf = parseRtf(data);
+    ++m_generation;
     m_loading = true;
     const bool undo = isUndoRedoEnabled();
     setUndoRedoEnabled(false);
@@ -457,7 +460,14 @@ bool ReadingView::LoadFile(const QString &path)
 
 void ReadingView::keyPressEvent(QKeyEvent *event)
 {
+    const quint64 before = m_generation;
     emit KeyDown(event->key(), event->modifiers());
+    // A key whose handler put another document in the view (the arrow keys
+    // step through a series) is not applied to the new document as well.
+    if (m_generation != before) {
+        event->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 

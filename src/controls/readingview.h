@@ -97,6 +97,7 @@ private:
 
     bool m_locked = false;
     bool m_fileDrops = false;
+    quint64 m_generation = 0;  // counts the documents put in the view
     bool m_loading = false;    // the program is filling the view; caches are set directly
     bool m_formatting = false; // a colour change or a stash is not a change of the text
     // Cached exact text; rebuilt from the document after an edit.

@@ -1,6 +1,7 @@
 #include "settings/options.h"
 
 #include "controls/aerobutton.h"
+#include "controls/optionbutton.h"
 #include "controls/readingview.h"
 #include "core/historymenu.h"
 #include "core/numbers.h"
@@ -8,7 +9,6 @@
 #include "settings/profilefile.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <cmath>
@@ -31,18 +31,7 @@ void setOption(QRadioButton *button, bool on)
             button->click();
         return;
     }
-    // An exclusive group refuses to clear its checked button; lift the rule
-    // for the moment of clearing.
-    QButtonGroup *group = button->group();
-    const bool groupExclusive = group && group->exclusive();
-    if (group)
-        group->setExclusive(false);
-    const bool exclusive = button->autoExclusive();
-    button->setAutoExclusive(false);
-    button->setChecked(false);
-    button->setAutoExclusive(exclusive);
-    if (group)
-        group->setExclusive(groupExclusive);
+    clearOption(button);
 }
 
 void setFontSize(ReadingView *view, double size)

@@ -1,5 +1,7 @@
 #include "stealth/stealthcontroller.h"
 
+#include "controls/optionbutton.h"
+
 #include "controls/readingview.h"
 #include "core/module1.h"
 #include "core/numbers.h"
@@ -7,7 +9,6 @@
 #include "platform/foreignwindows.h"
 
 #include <QAbstractButton>
-#include <QButtonGroup>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -246,19 +247,8 @@ void StealthController::Option1Click(int index)
 
 void StealthController::clearTargets()
 {
-    // An exclusive choice cannot be cleared while it guards its group.
-    QButtonGroup *group = p.Option1[0]->group();
-    const bool exclusive = group ? group->exclusive() : false;
-    if (group)
-        group->setExclusive(false);
-    for (QRadioButton *o : p.Option1) {
-        const bool autoExclusive = o->autoExclusive();
-        o->setAutoExclusive(false);
-        o->setChecked(false);
-        o->setAutoExclusive(autoExclusive);
-    }
-    if (group)
-        group->setExclusive(exclusive);
+    for (QRadioButton *o : p.Option1)
+        clearOption(o);
 }
 
 void StealthController::Timer3Timer()

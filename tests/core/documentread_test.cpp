@@ -2,12 +2,14 @@
 #include "core/documentread.h"
 #include "platform/codepage.h"
 
+#include "filebytes.h"
+
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 using namespace qm;
+using namespace qm::test;
 
 TEST(FileExtension, Table)
 {
@@ -60,16 +62,8 @@ TEST(ReadModes, BothModesReadGbkAndUtf8Files)
     const QString gbk = dir.filePath(QStringLiteral("g.txt"));
     const QString utf = dir.filePath(QStringLiteral("u.txt"));
     const QString text = QStringLiteral("第一章　开始\r\n　　正文€");
-    {
-        QFile f(gbk);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(codepage::encode(text));
-    }
-    {
-        QFile f(utf);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("\xEF\xBB\xBF" + text.toUtf8());
-    }
+    ASSERT_NO_FATAL_FAILURE(writeBytes(gbk, codepage::encode(text)));
+    ASSERT_NO_FATAL_FAILURE(writeBytes(utf, "\xEF\xBB\xBF" + text.toUtf8()));
     EXPECT_EQ(readDocument(gbk, true).text, text);
     EXPECT_EQ(readDocument(gbk, false).text, text + QStringLiteral("\r\n"));
     const ReadResult u = readDocument(utf, true);

@@ -1,11 +1,13 @@
 #include "core/historyfile.h"
 
+#include "filebytes.h"
+
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 using namespace qm;
+using namespace qm::test;
 
 namespace qm
 {
@@ -18,22 +20,9 @@ void PrintTo(const HistoryEntry &e, std::ostream *os)
 namespace
 {
 
-QByteArray padded(const QByteArray &text, int width)
-{
-    return text + QByteArray(width - text.size(), ' ');
-}
-
 QByteArray record(const QByteArray &a, const QByteArray &b)
 {
     return padded(a, kHistoryTagWidth) + padded(b, kHistoryPathWidth);
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
 }
 
 TEST(HistoryFile, HeaderRecordCountsMenuItems)
@@ -52,10 +41,7 @@ TEST(HistoryFile, RoundTripThroughTheFile)
     QTemporaryDir dir;
     const QString file = dir.filePath("Lishi.ly");
     // A longer old file is replaced whole, not overwritten in part.
-    QFile old(file);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write(QByteArray(10 * 315, 'x'));
-    old.close();
+    ASSERT_NO_FATAL_FAILURE(writeBytes(file, QByteArray(10 * 315, 'x')));
 
     const QList<HistoryEntry> entries = {
         {QString::fromUtf16(u"/home/读者/小说12.txt"), "123456"},

@@ -1,43 +1,17 @@
 #include "core/savefile.h"
 
+#include "filebytes.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <functional>
-#include <sys/resource.h>
-
 using namespace qm;
+using namespace qm::test;
 
 namespace
 {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-// Runs `write` while files may grow to at most `limit` bytes: a full disk
-// that holds for any user, root included. Nothing may print meanwhile.
-bool withFileSizeLimit(rlim_t limit, const std::function<bool()> &write)
-{
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool result = write();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    return result;
-}
 
 TEST(SaveWholeFile, ReplacesTheFile)
 {

@@ -1,33 +1,18 @@
 #include "settings/profilefile.h"
 
+#include "filebytes.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace qm;
+using namespace qm::test;
 
 namespace
 {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 class ProfileFileTest : public ::testing::Test
 {
@@ -232,15 +217,8 @@ TEST_F(ProfileFileTest, FailedWriteNeverTruncatesTheOldFile)
     const QByteArray old = "[OPTION]\r\nk=old\r\n";
     writeBytes(ini, old);
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = WriteIniKey(ini, "OPTION", "k", QString(1000, u'x'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    const bool written =
+        withFileSizeLimit(64, [&] { return WriteIniKey(ini, "OPTION", "k", QString(1000, u'x')); });
 
     EXPECT_FALSE(written);
     EXPECT_EQ(readBytes(ini), old);

@@ -1,5 +1,7 @@
 #include "stealth/feedlogic.h"
 
+#include "numberedtext.h"
+
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -13,21 +15,7 @@ namespace
 {
 
 using namespace qm::feed;
-
-// n distinct characters, so every piece tells where it was cut.
-QString numberedText(int n)
-{
-    QString s;
-    for (int i = 0; i < n; ++i)
-        s += QChar(0x4E00 + i);
-    return s;
-}
-
-// Characters first..last (1-based, inclusive) of t.
-QString chars(const QString &t, int first, int last)
-{
-    return t.mid(first - 1, last - first + 1);
-}
+using namespace qm::test;
 
 struct FeedRun {
     QStringList shown;                         // chunk of every step that did not end

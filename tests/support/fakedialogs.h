@@ -45,27 +45,20 @@ public:
     }
     std::optional<QFont> chooseFont(QWidget *, const QFont &) override
     {
-        if (fontAnswers.empty())
-            return std::nullopt;
-        auto r = fontAnswers.front();
-        fontAnswers.pop_front();
-        return r;
+        return take(fontAnswers);
     }
     std::optional<QColor> chooseColor(QWidget *, const QColor &) override
     {
-        if (colorAnswers.empty())
-            return std::nullopt;
-        auto r = colorAnswers.front();
-        colorAnswers.pop_front();
-        return r;
+        return take(colorAnswers);
     }
 
 private:
-    static QString take(std::deque<QString> &q)
+    // The next queued answer; with none left, the dialog was cancelled.
+    template <typename T> static T take(std::deque<T> &q)
     {
         if (q.empty())
             return {};
-        QString r = q.front();
+        T r = q.front();
         q.pop_front();
         return r;
     }

@@ -1,38 +1,41 @@
 #pragma once
 // A main window started in a private program folder, with scripted dialogs
-// and fake foreign windows, plus helpers to write documents.
+// and fake foreign windows, plus helpers to write documents and to drive
+// the window.
 
 #include "fakedialogs.h"
 #include "fakewindows.h"
+#include "filebytes.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "ui/form1.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <memory>
 
 namespace qm::test
 {
 
-inline void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 inline void writeGbk(const QString &path, const QString &text)
 {
     writeBytes(path, codepage::encode(text));
 }
 
-inline QByteArray readBytes(const QString &path)
+// Delivers what the handlers queued, such as the page keystrokes.
+inline void settle()
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+inline void press(QWidget *w, int key, const QString &text = {})
+{
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &e);
 }
 
 class FormFixture : public ::testing::Test
@@ -68,6 +71,16 @@ protected:
     }
     QString doc(const QString &name) const { return docs.filePath(name); }
     QString programFile(const QString &name) const { return programDir.filePath(name); }
+    // A GBK document of 64 KB and more, so it opens in the rich view.
+    QString largeDocument(const QString &name)
+    {
+        const QString path = doc(name);
+        QString text;
+        for (int i = 0; text.size() < 40000; ++i)
+            text += QStringLiteral("第%1段，长篇小说的正文。\r\n").arg(i);
+        writeGbk(path, text);
+        return path;
+    }
 
     QTemporaryDir programDir;
     QTemporaryDir docs;

@@ -29,10 +29,6 @@ protected:
     {
         return ReadIniKey(ini(), QStringLiteral("OPTION"), key);
     }
-    static QByteArray field(const QByteArray &text, int width)
-    {
-        return text + QByteArray(width - text.size(), ' ');
-    }
 };
 
 TEST_F(HistoryOptionsTest, OpeningABThenAAgainGivesABAndTheFileSaysSo)
@@ -50,17 +46,17 @@ TEST_F(HistoryOptionsTest, OpeningABThenAAgainGivesABAndTheFileSaysSo)
     EXPECT_EQ(f.Lishi->caption(2), b);
     const QByteArray bytes = readBytes(lishi());
     ASSERT_EQ(bytes.size(), 3 * 315);
-    EXPECT_EQ(bytes.left(315), field("3", 15) + field("haha", 300));
-    EXPECT_EQ(bytes.mid(315, 315), field("0", 15) + field(codepage::encode(a), 300));
-    EXPECT_EQ(bytes.mid(630, 315), field("0", 15) + field(codepage::encode(b), 300));
+    EXPECT_EQ(bytes.left(315), padded("3", 15) + padded("haha", 300));
+    EXPECT_EQ(bytes.mid(315, 315), padded("0", 15) + padded(codepage::encode(a), 300));
+    EXPECT_EQ(bytes.mid(630, 315), padded("0", 15) + padded(codepage::encode(b), 300));
 }
 
 TEST_F(HistoryOptionsTest, StartUpLoadsWhatADamagedFileHolds)
 {
     // The header counts 5 items (4 entries) but only 3 entry records follow.
-    QByteArray bytes = field("5", 15) + field("haha", 300);
+    QByteArray bytes = padded("5", 15) + padded("haha", 300);
     for (const char *p : {"/x/1.txt", "/x/2.txt", "/x/3.txt"})
-        bytes += field("12", 15) + field(p, 300);
+        bytes += padded("12", 15) + padded(p, 300);
     writeBytes(lishi(), bytes);
     Form1 &f = start();
     ASSERT_EQ(f.Lishi->count(), 4);

@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QKeyEvent>
 #include <QMouseEvent>
 
 using namespace qm;
@@ -17,19 +16,6 @@ using namespace qm::test;
 
 namespace
 {
-
-// Delivers what the handlers queued: the page keystrokes.
-void settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
-void press(QWidget *w, int key, const QString &text = {})
-{
-    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &e);
-}
 
 // A text of many short lines (several pages), ending in a long line so that
 // the start of the last line is not the end of the text.
@@ -286,6 +272,22 @@ TEST_F(NavigationTest, ArrowsStepOnlyWithArrowNextAndEditingOff)
             EXPECT_EQ(f.Text1->SelStart(), 3); // the view still moves the caret
         }
     }
+}
+
+TEST_F(NavigationTest, TheArrowThatOpensTheNextFileLeavesItsRestoredCaret)
+{
+    Form1 &f = start();
+    const QString twelve = file(QStringLiteral("小说12.txt"), QStringLiteral("十二回正文"));
+    const QString thirteen = file(QStringLiteral("小说13.txt"), QStringLiteral("第十三回的正文"));
+    f.loader->OpenDocument(thirteen);
+    f.Text1->setSelStart(4);
+    f.m.CurSelStart = 4;
+    f.loader->OpenDocument(twelve);
+    ASSERT_EQ(f.Lishi->tag(2), QStringLiteral("4"));
+    f.Save->setVisible(false);
+    press(f.Text1, Qt::Key_Right);
+    EXPECT_EQ(f.m.CurFile, thirteen);
+    EXPECT_EQ(f.Text1->SelStart(), 4);
 }
 
 TEST_F(NavigationTest, SpaceAndShiftMinimiseOnlyALockedView)

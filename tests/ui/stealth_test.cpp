@@ -2,6 +2,7 @@
 // into the floating bar, the bar's mouse commands, the parameter fields and
 // the capture of a chosen window. Timers are driven by calling their steps.
 #include "formfixture.h"
+#include "numberedtext.h"
 
 #include "controls/aerobutton.h"
 #include "controls/filelist.h"
@@ -14,7 +15,6 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -37,21 +37,6 @@ const QString kFinished = QStringLiteral("安全阅读结束");
 constexpr WindowHandle kWindowA = 0x5100001;
 constexpr WindowHandle kWindowB = 0x5200001;
 
-// 100 different characters, so every chunk tells where it was cut.
-QString hundred()
-{
-    QString s;
-    for (int i = 0; i < 100; ++i)
-        s += QChar(0x4E00 + i);
-    return s;
-}
-
-// Characters a..b of the hundred, counted from 1.
-QString chars(int a, int b)
-{
-    return hundred().mid(a - 1, b - a + 1);
-}
-
 void sendMouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButtons held)
 {
     QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, held,
@@ -73,12 +58,6 @@ void doubleClick(QWidget *w)
     sendMouse(w, QEvent::MouseButtonRelease, c, Qt::NoButton);
     sendMouse(w, QEvent::MouseButtonDblClick, c, Qt::LeftButton);
     sendMouse(w, QEvent::MouseButtonRelease, c, Qt::NoButton);
-}
-
-void key(QWidget *w, int k, const QString &text = {})
-{
-    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &e);
 }
 
 bool outOfSight(const QWidget &w)
@@ -538,31 +517,31 @@ TEST_F(StealthTest, ParameterFieldsThroughTheirKeysAndButtons)
 
     // Arrow keys: 4 characters, 1 second.
     f.Text2->setText(QStringLiteral("30"));
-    key(f.Text2, Qt::Key_Up);
+    press(f.Text2, Qt::Key_Up);
     EXPECT_EQ(f.Text2->text(), QStringLiteral("34"));
     EXPECT_EQ(f.m.ChunkSize, 34);
-    key(f.Text2, Qt::Key_Down);
-    key(f.Text2, Qt::Key_Down);
+    press(f.Text2, Qt::Key_Down);
+    press(f.Text2, Qt::Key_Down);
     EXPECT_EQ(f.Text2->text(), QStringLiteral("26"));
     f.Text3->setText(QStringLiteral("6"));
-    key(f.Text3, Qt::Key_Up);
+    press(f.Text3, Qt::Key_Up);
     EXPECT_EQ(f.Text3->text(), QStringLiteral("7"));
     EXPECT_EQ(f.stealth->feedIntervalMs(), 7000);
 
     // Typed characters: digits, "." and backspace only.
     f.Text2->setText(QStringLiteral("3"));
     f.Text2->setCursorPosition(1);
-    key(f.Text2, Qt::Key_A, QStringLiteral("a"));
-    key(f.Text2, Qt::Key_Minus, QStringLiteral("-"));
+    press(f.Text2, Qt::Key_A, QStringLiteral("a"));
+    press(f.Text2, Qt::Key_Minus, QStringLiteral("-"));
     EXPECT_EQ(f.Text2->text(), QStringLiteral("3"));
-    key(f.Text2, Qt::Key_1, QStringLiteral("1"));
+    press(f.Text2, Qt::Key_1, QStringLiteral("1"));
     EXPECT_EQ(f.Text2->text(), QStringLiteral("31"));
     EXPECT_EQ(f.m.ChunkSize, 30);
-    key(f.Text2, Qt::Key_Backspace, QStringLiteral("\b"));
-    key(f.Text2, Qt::Key_Backspace, QStringLiteral("\b"));
+    press(f.Text2, Qt::Key_Backspace, QStringLiteral("\b"));
+    press(f.Text2, Qt::Key_Backspace, QStringLiteral("\b"));
     EXPECT_EQ(f.Text2->text(), QString());
     EXPECT_EQ(f.m.ChunkSize, 2); // "3" gave 2; an empty field changes nothing
-    key(f.Text2, Qt::Key_7, QStringLiteral("7"));
+    press(f.Text2, Qt::Key_7, QStringLiteral("7"));
     EXPECT_EQ(f.m.ChunkSize, 6);
 }
 

@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QFile>
 #include <QTextCursor>
-#include <QCoreApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -18,12 +17,6 @@ using namespace qm::test;
 
 namespace
 {
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
 
 // Records whether the main window was on screen when a question was asked.
 class WatchingDialogs final : public Dialogs
@@ -63,16 +56,6 @@ protected:
         form->Load(QString());
         form->TrayHostPresent = [] { return true; };
         return *form;
-    }
-    // A text of 64 KB and more opens in the rich view.
-    QString largeDocument(const QString &name)
-    {
-        const QString path = doc(name);
-        QString text;
-        for (int i = 0; text.size() < 40000; ++i)
-            text += QStringLiteral("第%1段，长篇小说的正文。\r\n").arg(i);
-        writeGbk(path, text);
-        return path;
     }
     void minimise(Form1 &f)
     {
