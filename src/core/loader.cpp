@@ -59,7 +59,9 @@ void DocumentLoader::OpenDocument(const QString &path)
     // 3-4: leave the current document, recording where it was read.
     v.Text1->setText(QString());
     v.text12->setText(QString());
-    if (Lishi.count() >= 2)
+    // The caret is recorded only for a document this run has shown: before
+    // that, item 1 is the last run's document and keeps its saved place.
+    if (Lishi.count() >= 2 && m.DocumentShown)
         Lishi.setTag(1, QString::number(m.CurSelStart));
 
     // 5: move or add the entry at the top of the history.
@@ -120,6 +122,7 @@ void DocumentLoader::OpenDocument(const QString &path)
     }
 
     // 9-12.
+    m.DocumentShown = true;
     if (setCaption)
         setCaption(m.CurFile);
     m.TextChanged = false;

@@ -32,6 +32,9 @@ struct Module1 {
     // How the current document was encoded on disk, so what is written from
     // it keeps that encoding.
     codepage::Encoding CurEncoding = codepage::Encoding::Ansi;
+    // A document was opened in this run, so the top history entry and the
+    // caret speak of it (until then they belong to the last run).
+    bool DocumentShown = false;
 };
 
 inline const QString kAppTitle = QStringLiteral("Quillmere V1.8     制作：Kestrin");

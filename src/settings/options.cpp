@@ -205,6 +205,10 @@ bool SaveOptions(const OptionTargets &t, const QString &iniPath)
     v[23] = t.ManuTop->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
 
     ProfileFile file(iniPath);
+    // Without a document of its own the run keeps the caret that goes with
+    // the path the file keeps.
+    if (!FileExists(m.CurFile) && file.contains(kSection, OptionKeys()[14]))
+        v[14] = file.value(kSection, OptionKeys()[14]);
     for (size_t i = 0; i < v.size(); ++i) {
         // The open document's path is kept only while it names a file.
         if (i == 6 && !FileExists(m.CurFile))

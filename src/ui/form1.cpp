@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -386,6 +387,7 @@ void Form1::applyColours()
     for (QWidget *w : std::initializer_list<QWidget *>{Drive1, Dir1, File1, List1})
         paintBack(w, kListBack);
     Text1->setBackColor(QColor(0xC0, 0xC0, 0xFF)); // 0x00FFC0C0
+    Text1->setForeColor(QColor(0, 0, 0));
 }
 
 void Form1::applyDefaults()
@@ -452,8 +454,8 @@ void Form1::Load(const QString &commandLine)
             m.RestMinutes = 0;
         if (!FileExists(trimBlanks(m.IconFile)))
             m.IconFile.clear();
-        else
-            Image1 = QIcon(m.IconFile);
+        else if (const QPixmap picture(m.IconFile); !picture.isNull())
+            Image1 = QIcon(picture); // a file that is no picture leaves the built-in one
     } else {
         applyDefaults();
     }
@@ -563,7 +565,8 @@ bool Form1::runShutdown()
         }
     }
     // 2-4.
-    if (Lishi->count() >= 2)
+    // Item 1 takes the caret only when it is the document of this run.
+    if (Lishi->count() >= 2 && m.DocumentShown)
         Lishi->setTag(1, QString::number(m.CurSelStart));
     if (SaveOptions)
         SaveOptions();

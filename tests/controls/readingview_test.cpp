@@ -109,10 +109,17 @@ TEST(ReadingView, RichFileShowsFormattingAndCountsPlainText)
     ReadingView view;
     ASSERT_TRUE(view.LoadFile(QStringLiteral(QM_TEST_DATA "/richedit-gbk.rtf")));
     const QString text = view.Text();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("第一章　天地初开\r\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("繁體：頭髮。€")));
-    EXPECT_FALSE(text.contains(u'{') && text.contains(QStringLiteral("\\rtf")));
-    EXPECT_EQ(view.length(), text.size());
+    const QString expected = QStringLiteral(
+        "第一章　天地初开\r\n"
+        "　　混沌未分天地乱，茫茫渺渺无人见。红色的字，下划线。\r\n"
+        "Latin text with a brace { and a backslash \\ and a tab:\tend.\r\n"
+        "大字\r\n换行后的文字，欧元€\r\n"
+        "繁體：頭髮。€\r\n");
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(view.length(), expected.size());
+    // The document itself holds that text, not only the view's copy of it.
+    EXPECT_EQ(view.document()->toPlainText().size() + view.document()->blockCount() - 1,
+              expected.size());
     // Some run of the document is shown bold and some in red.
     bool bold = false;
     bool red = false;

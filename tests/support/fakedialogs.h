@@ -43,10 +43,7 @@ public:
         saveRequests.append(request);
         return take(saveAnswers);
     }
-    std::optional<QFont> chooseFont(QWidget *, const QFont &) override
-    {
-        return take(fontAnswers);
-    }
+    std::optional<QFont> chooseFont(QWidget *, const QFont &) override { return take(fontAnswers); }
     std::optional<QColor> chooseColor(QWidget *, const QColor &) override
     {
         return take(colorAnswers);

@@ -3,11 +3,13 @@
 #include "formfixture.h"
 
 #include "controls/aerobutton.h"
+#include "controls/folderlist.h"
 #include "controls/readingview.h"
 #include "settings/options.h"
 #include "settings/profilefile.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -266,6 +268,92 @@ TEST_F(HistoryOptionsTest, DeletedDocumentKeepsTheOldOpenpath)
     QFile::remove(doc("gone.txt"));
     EXPECT_TRUE(quit());
     EXPECT_EQ(iniValue("Openpath"), QStringLiteral("/before.txt"));
+}
+
+} // namespace
+
+namespace {
+
+using namespace qm;
+using namespace qm::test;
+
+class SavedPlaceTest : public FormFixture {
+protected:
+    QString ini() const { return programFile(QStringLiteral("Options.ini")); }
+    QString iniValue(const QString &key) const
+    {
+        return ReadIniKey(ini(), QStringLiteral("OPTION"), key);
+    }
+};
+
+// The last run's document keeps its saved place until this run has shown
+// it: a start that opens another file, or none, must not reset it to 0.
+TEST_F(SavedPlaceTest, ARunThatDidNotShowTheDocumentKeepsItsPlace)
+{
+    const QString x = doc("x.txt");
+    const QString y = doc("y.txt");
+    writeGbk(x, QStringLiteral("天地玄黄").repeated(500));
+    writeGbk(y, QStringLiteral("宇宙洪荒"));
+    writeBytes(programFile("Lishi.ly"), padded("2", 15) + padded("haha", 300) +
+                                            padded("1234", 15) + padded(codepage::encode(x), 300));
+    writeGbk(ini(), QStringLiteral("[OPTION]\r\nOpenpath=%1\r\nselstratu=1234\r\n").arg(x));
+
+    // A run that opens nothing and quits.
+    start();
+    EXPECT_TRUE(quit());
+    form.reset();
+    EXPECT_EQ(iniValue("selstratu"), QStringLiteral("1234"));
+    EXPECT_EQ(iniValue("Openpath"), x);
+
+    // A run that starts with another file on the command line.
+    Form1 &f = start(y);
+    ASSERT_EQ(f.Lishi->count(), 3);
+    EXPECT_EQ(f.Lishi->caption(2), x);
+    EXPECT_EQ(f.Lishi->tag(2), QStringLiteral("1234"));
+    f.LishiClick(2);
+    EXPECT_EQ(f.Text1->SelStart(), 1234);
+}
+
+TEST_F(SavedPlaceTest, FileBrowserStartsAtTheDocumentsFolderOrAtDirpath)
+{
+    QDir(docs.path()).mkpath(QStringLiteral("books/other"));
+    const QString novel = doc("books/小说.txt");
+    writeGbk(novel, QStringLiteral("甲"));
+    const QString other = QDir::cleanPath(doc("books/other"));
+    const struct {
+        QString body;
+        QString folder;
+    } cases[] = {
+        {QStringLiteral("Openpath=%1\r\nDirpath=%2").arg(novel, other),
+         QDir::cleanPath(doc("books"))},
+        {QStringLiteral("Openpath=\r\nDirpath=%1").arg(other), other},
+    };
+    for (const auto &c : cases) {
+        writeGbk(ini(), QStringLiteral("[OPTION]\r\n") + c.body + QStringLiteral("\r\n"));
+        Form1 &f = start();
+        EXPECT_EQ(f.Dir1->Path(), c.folder) << c.body.toStdString();
+        EXPECT_EQ(f.m.DirPath, c.folder);
+        form.reset();
+    }
+}
+
+TEST_F(SavedPlaceTest, DesignedColoursAndIconWhateverTheDesktopSays)
+{
+    // A dark desktop theme does not leak into the designed black text.
+    const QPalette before = QApplication::palette();
+    QPalette light = before;
+    light.setColor(QPalette::Text, QColor(230, 230, 230));
+    QApplication::setPalette(light);
+    writeBytes(programFile("bad.ico"), "not a picture");
+    writeGbk(ini(), QStringLiteral("[OPTION]\r\nIconame=bad.ico\r\nicorgb=True\r\n"));
+    Form1 &f = start();
+    QApplication::setPalette(before);
+    EXPECT_EQ(f.Text1->foreColor(), QColor(0, 0, 0));
+    // A custom icon file that is no picture leaves the built-in one.
+    EXPECT_FALSE(f.Image1.pixmap(32).isNull());
+    EXPECT_FALSE(f.windowIcon().pixmap(32).isNull());
+    EXPECT_TRUE(quit());
+    EXPECT_EQ(iniValue("textforeColor"), QStringLiteral("0"));
 }
 
 } // namespace

@@ -338,6 +338,7 @@ TEST_F(StartupTest, ExitPromptPaths)
         f.Text1->setText(QStringLiteral("改过的文字"));
         f.m.TextChanged = true;
         dialogs.messageAnswers.push_back(c.answer);
+        QFile::remove(programFile(QStringLiteral("Options.ini")));
         EXPECT_EQ(quit(), c.closes);
         ASSERT_EQ(dialogs.messages.size(), c.boxes);
         EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("文件已修改。\r\n\r\n是否保存文件？"));
@@ -349,8 +350,12 @@ TEST_F(StartupTest, ExitPromptPaths)
             EXPECT_TRUE(f.m.TextChanged);
         }
         if (!c.closes) {
+            // The exit stopped before anything was written.
             EXPECT_EQ(f.Text1->Text(), QStringLiteral("改过的文字"));
+            EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("Options.ini"))));
         }
+        EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
+        EXPECT_TRUE(dialogs.messages[0].systemModal);
         form.reset();
     }
     // Blank views never ask.

@@ -8,9 +8,9 @@
 
 #include <QAction>
 #include <QFile>
-#include <QTextCursor>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTextCursor>
 
 using namespace qm;
 using namespace qm::test;

@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QString>
 
 #include <memory>
-#include <vector>
+
+// Xlib after the Qt headers: its macros clash with them.
+#include "x11windows.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -26,18 +27,12 @@ int countErrors(Display *, XErrorEvent *)
     return 0;
 }
 
-class ForeignWindowsX11 : public ::testing::Test
+class ForeignWindowsX11 : public ::testing::Test, public qm::test::X11Client
 {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"))
-            << "run under an X server, e.g. xvfb-run -a";
-        display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
-        root = DefaultRootWindow(display);
-        utf8String = XInternAtom(display, "UTF8_STRING", False);
-        netWmName = XInternAtom(display, "_NET_WM_NAME", False);
+        ASSERT_NO_FATAL_FAILURE(openDisplay());
         netActiveWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
         wmState = XInternAtom(display, "WM_STATE", False);
         windows = qm::createForeignWindows();
@@ -46,28 +41,8 @@ protected:
     {
         if (!display)
             return;
-        for (Window w : created)
-            XDestroyWindow(display, w);
-        XSync(display, False);
+        destroyWindows();
         XCloseDisplay(display);
-    }
-
-    Window makeWindow(Window parent = 0, bool map = false)
-    {
-        const Window w =
-            XCreateSimpleWindow(display, parent ? parent : root, 10, 10, 200, 100, 0, 0, 0);
-        if (!parent)
-            created.push_back(w);
-        if (map)
-            XMapWindow(display, w);
-        XSync(display, False);
-        return w;
-    }
-
-    void focus(Window w)
-    {
-        XSetInputFocus(display, w, RevertToNone, CurrentTime);
-        XSync(display, False);
     }
 
     void setWmState(Window w, long state)
@@ -76,25 +51,6 @@ protected:
         XChangeProperty(display, w, wmState, wmState, 32, PropModeReplace,
                         reinterpret_cast<unsigned char *>(data), 2);
         XSync(display, False);
-    }
-
-    // _NET_WM_NAME as another program reads it; nullopt-like "<absent>".
-    QString netName(Window w)
-    {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char *data = nullptr;
-        if (XGetWindowProperty(display, w, netWmName, 0, 1 << 20, False, utf8String, &type, &format,
-                               &items, &after, &data) != Success ||
-            type != utf8String) {
-            if (data)
-                XFree(data);
-            return QStringLiteral("<absent>");
-        }
-        QString s = QString::fromUtf8(reinterpret_cast<char *>(data), int(items));
-        XFree(data);
-        return s;
     }
 
     // WM_NAME decoded the way an ICCCM client does.
@@ -127,10 +83,7 @@ protected:
         return a.map_state == IsViewable;
     }
 
-    Display *display = nullptr;
-    Window root = 0;
-    Atom utf8String = 0, netWmName = 0, netActiveWindow = 0, wmState = 0;
-    std::vector<Window> created;
+    Atom netActiveWindow = 0, wmState = 0;
     std::unique_ptr<qm::ForeignWindows> windows;
 };
 
@@ -190,9 +143,7 @@ TEST_F(ForeignWindowsX11, ReadsTitlesWrittenByOtherPrograms)
     // Both: _NET_WM_NAME wins.
     const Window both = makeWindow();
     XStoreName(display, both, "old name");
-    const QByteArray fresh = QStringLiteral("新名字").toUtf8();
-    XChangeProperty(display, both, netWmName, utf8String, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char *>(fresh.constData()), fresh.size());
+    setNetName(both, QStringLiteral("新名字"));
 
     const Window untitled = makeWindow();
     XSync(display, False);

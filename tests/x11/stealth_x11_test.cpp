@@ -2,6 +2,7 @@
 // Xlib connection, as another program would own them, and the main window
 // runs with the real X11 title service.
 #include "fakedialogs.h"
+#include "numberedtext.h"
 
 #include "controls/aerobutton.h"
 #include "controls/readingview.h"
@@ -15,13 +16,14 @@
 
 #include <QCoreApplication>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
-#include <vector>
+
+// Xlib after the Qt headers: its macros clash with them.
+#include "x11windows.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -31,41 +33,22 @@ namespace
 {
 
 using namespace qm;
-using qm::test::FakeDialogs;
+using namespace qm::test;
 
 int ignoreErrors(Display *, XErrorEvent *)
 {
     return 0;
 }
 
-QString hundred()
-{
-    QString s;
-    for (int i = 0; i < 100; ++i)
-        s += QChar(0x4E00 + i);
-    return s;
-}
-
-QString chars(int a, int b)
-{
-    return hundred().mid(a - 1, b - a + 1);
-}
-
-class StealthX11 : public ::testing::Test
+class StealthX11 : public ::testing::Test, public X11Client
 {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"))
-            << "run under an X server, e.g. xvfb-run -a";
+        ASSERT_NO_FATAL_FAILURE(openDisplay());
         ASSERT_TRUE(programDir.isValid());
         setProgramFolderOverride(programDir.path());
-        display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
         previousHandler = XSetErrorHandler(ignoreErrors);
-        root = DefaultRootWindow(display);
-        utf8String = XInternAtom(display, "UTF8_STRING", False);
-        netWmName = XInternAtom(display, "_NET_WM_NAME", False);
 
         windows = createForeignWindows();
         form = std::make_unique<Form1>(dialogs, *windows);
@@ -78,9 +61,7 @@ protected:
     {
         form.reset();
         if (display) {
-            for (Window w : created)
-                XDestroyWindow(display, w);
-            XSync(display, False);
+            destroyWindows();
             XSetErrorHandler(previousHandler);
             XCloseDisplay(display);
         }
@@ -92,43 +73,6 @@ protected:
     {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
-    }
-
-    Window makeWindow(const QString &title)
-    {
-        const Window w = XCreateSimpleWindow(display, root, 10, 10, 200, 100, 0, 0, 0);
-        created.push_back(w);
-        const QByteArray utf8 = title.toUtf8();
-        XChangeProperty(display, w, netWmName, utf8String, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char *>(utf8.constData()), utf8.size());
-        XMapWindow(display, w);
-        XSync(display, False);
-        return w;
-    }
-
-    void focus(Window w)
-    {
-        XSetInputFocus(display, w, RevertToNone, CurrentTime);
-        XSync(display, False);
-    }
-
-    // _NET_WM_NAME as other programs read it.
-    QString netName(Window w)
-    {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char *data = nullptr;
-        if (XGetWindowProperty(display, w, netWmName, 0, 1 << 20, False, utf8String, &type, &format,
-                               &items, &after, &data) != Success ||
-            type != utf8String) {
-            if (data)
-                XFree(data);
-            return QStringLiteral("<absent>");
-        }
-        QString s = QString::fromUtf8(reinterpret_cast<char *>(data), int(items));
-        XFree(data);
-        return s;
     }
 
     bool hasAtom(Window w, const char *property, const char *value)
@@ -169,11 +113,7 @@ protected:
     FakeDialogs dialogs;
     std::unique_ptr<ForeignWindows> windows;
     std::unique_ptr<Form1> form;
-    Display *display = nullptr;
     XErrorHandler previousHandler = nullptr;
-    Window root = 0;
-    Atom utf8String = 0, netWmName = 0;
-    std::vector<Window> created;
 };
 
 TEST_F(StealthX11, FocusedWindowTargetFollowsTheFocus)

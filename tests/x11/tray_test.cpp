@@ -19,6 +19,8 @@
 #include <functional>
 
 // Xlib last: its macros clash with Qt headers.
+#include "x11windows.h"
+
 #include <X11/Xlib.h>
 
 using namespace qm;
@@ -42,16 +44,13 @@ bool waitUntil(const std::function<bool()> &done, int boundMs = 10000)
     return true;
 }
 
-class TrayX11 : public FormFixture
+class TrayX11 : public FormFixture, public X11Client
 {
 protected:
     void SetUp() override
     {
         FormFixture::SetUp();
-        ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"))
-            << "run under an X server, e.g. xvfb-run -a";
-        display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openDisplay());
     }
     void TearDown() override
     {
@@ -153,17 +152,6 @@ protected:
         XFlush(display);
     }
 
-    QString largeDocument()
-    {
-        const QString path = doc(QStringLiteral("长篇.txt"));
-        QString text;
-        for (int i = 0; text.size() < 40000; ++i)
-            text += QStringLiteral("第%1段，长篇小说的正文。\r\n").arg(i);
-        writeGbk(path, text);
-        return path;
-    }
-
-    Display *display = nullptr;
     QProcess trayer;
 };
 
@@ -216,7 +204,7 @@ TEST_F(TrayX11, MinimiseHidesIntoTheTrayAndADoubleClickBringsItBack)
         return;
     Form1 &f = start();
     ASSERT_TRUE(waitUntil([&] { return docked() && mapped(&f); }));
-    f.loader->OpenDocument(largeDocument());
+    f.loader->OpenDocument(largeDocument(QStringLiteral("长篇.txt")));
     const QString text = f.text12->Text();
 
     f.showMinimized();
