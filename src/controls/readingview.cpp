@@ -468,6 +468,12 @@ void ReadingView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // A locked text has nothing to do with Space (Qt's read-only view would
+    // turn a page).
+    if (m_locked && event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 

@@ -26,6 +26,7 @@ ReadingView *DocumentLoader::visibleView() const
 void DocumentLoader::ShowCharCount(const ReadingView *view)
 {
     v.LabLenStr->setText(charCountCaption(view->length()));
+    v.LabLenStr->adjustSize(); // the label sizes itself to its caption
 }
 
 QString recentRowText(const QString &caption)

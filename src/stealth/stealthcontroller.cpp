@@ -103,11 +103,15 @@ void StealthController::restoreTargetWindow()
 void StealthController::RestoreTargetTitle()
 {
     // Only a title that holds a chunk is given back, so a feed into the bar
-    // never touches the window an earlier title feed left behind.
-    if (!m_titleHoldsChunk)
+    // never touches the window an earlier title feed left behind; a chosen
+    // window gets its own title, any other an empty one.
+    if (!m_chunkHolder)
         return;
-    windows.setWindowTitle(m.TargetWnd, p.Option1[1]->isChecked() ? m.TargetTitle : QString());
-    m_titleHoldsChunk = false;
+    const bool own =
+        m_chunkHolderChosen && m_chunkHolder == m.TargetWnd && p.Option1[1]->isChecked();
+    windows.setWindowTitle(m_chunkHolder, own ? m.TargetTitle : QString());
+    m_chunkHolder = 0;
+    m_chunkHolderChosen = false;
 }
 
 // --- Start, step, end, stop ---------------------------------------------------
@@ -160,13 +164,19 @@ void StealthController::Timer2Timer()
 
     if (p.Option1[0]->isChecked()) {
         m.TargetWnd = windows.foregroundWindow();
-        // The window the text leaves keeps an empty title.
-        if (m.TargetWnd != previous)
+        // The window the text leaves keeps an empty title (only a window
+        // that shows a chunk of ours: others keep theirs).
+        if (m.TargetWnd != previous && previous == m_chunkHolder) {
             windows.setWindowTitle(previous, QString());
+            m_chunkHolder = 0;
+        }
     }
     if (to == feed::Target::Title) {
         windows.setWindowTitle(m.TargetWnd, s.chunk);
-        m_titleHoldsChunk = m.TargetWnd != 0;
+        if (m.TargetWnd != 0) {
+            m_chunkHolder = m.TargetWnd;
+            m_chunkHolderChosen = p.Option1[1]->isChecked();
+        }
     } else if (to == feed::Target::BarTwoLines) {
         // The older line moves up, the new one comes in below it.
         m_bar->WriteLine1(m_bar->Label3->text(), true);
@@ -254,8 +264,8 @@ void StealthController::clearTargets()
 void StealthController::Timer3Timer()
 {
     const WindowHandle front = windows.foregroundWindow();
-    // A window chosen before gets its own title back before it is let go.
-    if (front != m.TargetWnd)
+    // The window showing a chunk gets its title back before another is taken.
+    if (m_chunkHolder && front != m_chunkHolder)
         RestoreTargetTitle();
     m.TargetWnd = front;
     m.TargetTitle = trimBlanks(windows.windowTitle(m.TargetWnd));

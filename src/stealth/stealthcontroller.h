@@ -8,6 +8,7 @@
 #include "stealth/feedlogic.h"
 #include "stealth/form3.h"
 
+#include "platform/foreignwindows.h"
 #include <QObject>
 
 #include <array>
@@ -111,7 +112,8 @@ private:
     bool m_timerOn = false;
     int m_intervalMs = 1000;
     // A step wrote a chunk into TargetWnd's title that is not given back yet.
-    bool m_titleHoldsChunk = false;
+    WindowHandle m_chunkHolder = 0;   // the window whose title shows a chunk of ours
+    bool m_chunkHolderChosen = false; // ...and it is the window chosen by capture
 };
 
 } // namespace qm

@@ -120,6 +120,10 @@ public:
     void wireLayout();          // hover, side-bar list menus (called by wireNavigation)
     // Whether the desktop offers a tray right now; tests may stand in for it.
     std::function<bool()> TrayHostPresent;
+    // While the window is hidden in the tray: brings it back should the tray
+    // have gone away.
+    void checkTrayStillThere();
+    QTimer *TrayWatch = nullptr;
 
     // stealth
     class Form3 *form3 = nullptr;                  // the floating text bar, hidden at start

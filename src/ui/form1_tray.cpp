@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWindow>
 
 namespace qm
@@ -27,8 +28,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_form && event->type() == QEvent::Show)
+        if (watched != m_form)
+            return false;
+        if (event->type() == QEvent::Show) {
             setSkipTaskbar(m_form->windowHandle(), m_form->trayAvailable());
+            m_form->TrayWatch->stop();
+        } else if (event->type() == QEvent::Hide && m_form->trayAvailable()) {
+            // Hidden with the tray as the only way back: keep an eye on it.
+            m_form->TrayWatch->start();
+        }
         return false;
     }
 
@@ -66,6 +74,9 @@ void Form1::registerTray()
     // Shown even while the desktop has no tray: Qt docks it as soon as one
     // appears.
     tray->show();
+    TrayWatch = new QTimer(this);
+    TrayWatch->setInterval(2000);
+    connect(TrayWatch, &QTimer::timeout, this, &Form1::checkTrayStillThere);
     installEventFilter(new TaskbarHint(this));
     if (isVisible())
         setSkipTaskbar(windowHandle(), trayAvailable());
@@ -88,6 +99,16 @@ void Form1::minimizeToTray()
         StashedRichText = text12->takeContent();
     }
     hide();
+}
+
+void Form1::checkTrayStillThere()
+{
+    if (m_shutdownDone || !isHidden()) {
+        TrayWatch->stop();
+        return;
+    }
+    if (!trayAvailable())
+        OpenMeClick();
 }
 
 void Form1::OpenMeClick()

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 
 using qm::ReadingView;
@@ -57,6 +60,32 @@ TEST(ReadingView, CaretBeyondTheEndGoesToTheEndAndNegativeIsRefused)
     EXPECT_EQ(view.SelStart(), 2); // 3 is between CR and LF: the line end
     view.setSelStart(1000);
     EXPECT_EQ(view.SelStart(), 6);
+}
+
+TEST(ReadingView, SpaceOnALockedViewTurnsNoPage)
+{
+    ReadingView view;
+    view.resize(300, 200);
+    view.setText(QStringLiteral("一行字\r\n").repeated(300));
+    view.show();
+    const struct {
+        bool locked;
+        bool scrolls;
+    } cases[] = {{true, false}, {false, false}};
+    for (const auto &c : cases) {
+        view.setLocked(c.locked);
+        view.setSelStart(0);
+        view.verticalScrollBar()->setValue(0);
+        QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(&view, &space);
+        EXPECT_EQ(view.verticalScrollBar()->value(), 0) << c.locked;
+    }
+    // Page Down still pages a locked view.
+    view.setLocked(true);
+    view.setSelStart(0);
+    QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &pageDown);
+    EXPECT_GT(view.verticalScrollBar()->value(), 0);
 }
 
 TEST(ReadingView, SelTextIsAPieceOfTheExactText)

@@ -418,6 +418,34 @@ TEST_F(StealthTest, TargetZeroFollowsTheWindowInFront)
     EXPECT_EQ(windows.titles[kWindowB], chars(31, 60));
 }
 
+TEST_F(StealthTest, OnlyAWindowShowingOurTextLosesItsTitle)
+{
+    Form1 &f = ready();
+    // B, chosen, showed a chunk and got its own title back at stop.
+    captureB(f);
+    f.Command3->click();
+    f.stealth->Timer2Timer();
+    f.Command4->click();
+    ASSERT_EQ(windows.titles[kWindowB], QStringLiteral("乙窗口"));
+    // A feed into the window in front (A) leaves B alone: B shows nothing
+    // of ours any more.
+    f.Option1[0]->click();
+    windows.foreground = kWindowA;
+    f.Command3->click();
+    f.stealth->Timer2Timer();
+    EXPECT_EQ(windows.titles[kWindowA], chars(1, 30));
+    EXPECT_EQ(windows.titles[kWindowB], QStringLiteral("乙窗口"));
+    // Paused, the user chooses B again: A, which shows a chunk, is left
+    // with an empty title, never with B's.
+    f.stealth->setFeedRunning(false);
+    dialogs.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
+    f.Option1[1]->click();
+    windows.foreground = kWindowB;
+    f.stealth->Timer3Timer();
+    EXPECT_EQ(windows.titles[kWindowA], QString());
+    EXPECT_EQ(windows.titles[kWindowB], QStringLiteral("乙窗口"));
+}
+
 TEST_F(StealthTest, ChoosingAWindowAndCancellingThePrompt)
 {
     Form1 &f = ready();

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTextCursor>
+#include <QTimer>
 
 using namespace qm;
 using namespace qm::test;
@@ -133,6 +134,20 @@ TEST_F(TrayTest, ARichTextDocumentKeepsItsFormattingThroughTheTray)
     f.OpenMe->trigger();
     EXPECT_EQ(f.text12->Text(), text);
     EXPECT_EQ(colourAt(red), QColor(192, 0, 0));
+}
+
+TEST_F(TrayTest, TheWindowComesBackWhenTheTrayGoesAway)
+{
+    Form1 &f = startWithTray();
+    minimise(f);
+    ASSERT_TRUE(f.isHidden());
+    EXPECT_TRUE(f.TrayWatch->isActive());
+    f.checkTrayStillThere();
+    EXPECT_TRUE(f.isHidden()); // the tray is still there
+    f.TrayHostPresent = [] { return false; };
+    f.checkTrayStillThere();
+    EXPECT_FALSE(f.isHidden());
+    EXPECT_FALSE(f.TrayWatch->isActive());
 }
 
 TEST_F(TrayTest, MinimisingAPlainDocumentStashesNothingAndOpenMeShowsIt)
