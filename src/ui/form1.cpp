@@ -287,7 +287,12 @@ void Form1::buildStealthPanel()
     Frame2 = new QGroupBox(QStringLiteral("    安全模式"), client);
     named(Frame2, "Frame2", QStringLiteral("安全模式"));
     Frame2->setFont(songti(10.5));
-    Frame2->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(0,0,255); }"));
+    // The caption starts beside the "×" button that sits in the corner.
+    Frame2->setStyleSheet(QStringLiteral(
+        "QGroupBox#Frame2 { color: rgb(0,0,255); border: 1px solid #9ab; margin-top: 0px;"
+        " padding-top: 0px; }"
+        "QGroupBox#Frame2::title { subcontrol-origin: padding; subcontrol-position: top left;"
+        " left: 22px; top: 5px; }"));
     auto place = [](QWidget *w, int l, int t, int wd = -1, int h = -1) {
         if (wd < 0) {
             w->adjustSize();
@@ -339,7 +344,9 @@ void Form1::buildStealthPanel()
     place(Command4, 2880, 960, 735, 375);
     Frame3 = new QGroupBox(QStringLiteral("显示位置"), Frame2);
     named(Frame3, "Frame3", QStringLiteral("显示位置"));
-    Frame3->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(0,0,255); }"));
+    Frame3->setStyleSheet(QStringLiteral(
+        "QGroupBox#Frame3 { color: rgb(0,0,255); border: 1px solid #9ab; margin-top: 7px; }"
+        "QGroupBox#Frame3::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
     place(Frame3, 120, 1440, 3495, 1035);
     const QStringList targets{QStringLiteral("焦点窗口标题栏"), QStringLiteral("指定窗口标题栏"),
                               QStringLiteral("文字显示条")};
