@@ -1,0 +1,132 @@
+// The real program in a real X window: started with a GBK novel on its
+// command line, closed like a window manager closes it, and what it kept.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include "filebytes.h"
+#include "platform/codepage.h"
+#include "settings/profilefile.h"
+#include "x11windows.h"
+
+#include <X11/Xatom.h>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace
+{
+
+const QString kAppTitle = QStringLiteral("Quillmere V1.8     制作：Kestrin");
+
+class ProgramX11 : public ::testing::Test, protected X11Client
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(openDisplay());
+        ASSERT_TRUE(dir.isValid());
+        // A copy of the program in a folder of its own keeps its settings
+        // and history there.
+        program = dir.filePath(QStringLiteral("quillmere"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QM_PROGRAM), program));
+        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+    }
+    void TearDown() override
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+        if (display)
+            XCloseDisplay(display);
+    }
+
+    // The top-level window whose title is `title`, once it is there (0 if it
+    // never comes within the bound).
+    Window waitForWindow(const QString &title)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000) {
+            Window found = findWindow(root, title, 0);
+            if (found)
+                return found;
+            QThread::msleep(50);
+        }
+        return 0;
+    }
+    Window findWindow(Window w, const QString &title, int depth)
+    {
+        if (depth > 0 && netName(w) == title)
+            return w;
+        if (depth > 2)
+            return 0;
+        Window r = 0, parent = 0, *children = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(display, w, &r, &parent, &children, &n))
+            return 0;
+        Window found = 0;
+        for (unsigned i = 0; i < n && !found; ++i)
+            found = findWindow(children[i], title, depth + 1);
+        if (children)
+            XFree(children);
+        return found;
+    }
+    // What a window manager sends when the user closes the window.
+    void closeWindow(Window w)
+    {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, w, False, NoEventMask, &e);
+        XFlush(display);
+    }
+
+    QTemporaryDir dir;
+    QString program;
+    QProcess process;
+};
+
+TEST_F(ProgramX11, OpensANovelFromTheCommandLineAndKeepsItAtExit)
+{
+    const QString novel = dir.filePath(QStringLiteral("小说12.txt"));
+    QString text;
+    for (int i = 1; i <= 200; ++i)
+        text += QStringLiteral("　　第%1段，天地玄黄，宇宙洪荒。\r\n").arg(i);
+    writeBytes(novel, codepage::encode(text));
+
+    process.setProgram(program);
+    process.setArguments({novel});
+    process.start();
+    ASSERT_TRUE(process.waitForStarted());
+    const Window w = waitForWindow(kAppTitle);
+    ASSERT_NE(w, Window(0)) << "the main window never appeared";
+
+    closeWindow(w);
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+
+    // The novel went through the loader: it heads the history and is the
+    // document to continue with.
+    const QByteArray history = readBytes(dir.filePath(QStringLiteral("Lishi.ly")));
+    ASSERT_EQ(history.size(), 2 * 315);
+    EXPECT_EQ(codepage::decode(history.mid(315 + 15, 300)).trimmed(), novel);
+    EXPECT_EQ(ReadIniKey(dir.filePath(QStringLiteral("Options.ini")), QStringLiteral("OPTION"),
+                         QStringLiteral("Openpath")),
+              novel);
+}
+
+} // namespace
