@@ -1,3 +1,0 @@
-// Layer texttools.
-namespace qm {
-}
