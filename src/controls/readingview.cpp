@@ -19,18 +19,12 @@ namespace qm
 
 namespace
 {
-// Block user state: the line break that ends the block. A block the user
-// made (state -1, Qt's default) ends in CR LF.
-enum Break : int { BreakLf = 1, BreakCr = 2, BreakCrLf = 3, BreakPs = 4 };
+// The line break that ends a line of the document.
+enum Break : quint8 { BreakLf = 1, BreakCr = 2, BreakCrLf = 3, BreakPs = 4 };
 
-int breakLength(int state)
+QString breakText(quint8 kind)
 {
-    return (state == BreakCrLf || state < 0) ? 2 : 1;
-}
-
-QString breakText(int state)
-{
-    switch (state) {
+    switch (kind) {
     case BreakLf:
         return QStringLiteral("\n");
     case BreakCr:
@@ -69,11 +63,12 @@ ReadingView::ReadingView(QWidget *parent) : QPlainTextEdit(parent)
 
 void ReadingView::watchDocument()
 {
-    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
-        if (removed == 0 && added == 0)
-            return;
-        onContentsChange();
-    });
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int removed, int added) {
+                if (removed == 0 && added == 0)
+                    return;
+                onContentsChange(position, added);
+            });
 }
 
 std::unique_ptr<ViewStash> ReadingView::takeContent()
@@ -81,6 +76,7 @@ std::unique_ptr<ViewStash> ReadingView::takeContent()
     auto stash = std::make_unique<ViewStash>();
     stash->text = Text();
     stash->caret = SelStart();
+    stash->breaks = std::move(m_breaks);
     QTextDocument *old = document();
     old->disconnect(this);
     // Out of the editor's hands, so swapping documents does not delete it.
@@ -97,6 +93,7 @@ std::unique_ptr<ViewStash> ReadingView::takeContent()
     watchDocument();
     m_text.clear();
     m_textValid = true;
+    m_breaks.assign(1, BreakCrLf);
     m_mapValid = false;
     return stash;
 }
@@ -119,24 +116,45 @@ void ReadingView::putBackContent(std::unique_ptr<ViewStash> stash)
     watchDocument();
     m_text = stash->text;
     m_textValid = true;
+    m_breaks = std::move(stash->breaks);
     m_mapValid = false;
     setSelStart(stash->caret);
 }
 
-void ReadingView::onContentsChange()
+void ReadingView::onContentsChange(int position, int added)
 {
-    if (m_loading)
+    // A colour change or a swap of documents changes no text.
+    if (m_loading || m_formatting)
         return;
     m_textValid = false;
+    const QTextDocument *doc = document();
+    const int blocks = doc->blockCount();
+    const int first = doc->findBlock(position).blockNumber();
+    const int addedBreaks = doc->findBlock(position + added).blockNumber() - first;
+    const int removedBreaks = addedBreaks - (blocks - int(m_breaks.size()));
+    if (first < 0 || removedBreaks < 0 || size_t(first + removedBreaks) >= m_breaks.size()) {
+        // Out of step (should not happen): every break counts as CR LF.
+        m_breaks.assign(size_t(blocks), BreakCrLf);
+        m_mapValid = false;
+        return;
+    }
+    if (addedBreaks == 0 && removedBreaks == 0)
+        return; // typing within a line: the breaks and the offset map stay
+    // The break that ended the changed stretch now ends its last line; the
+    // breaks typed or pasted into it are the user's, so CR LF.
+    const quint8 tail = m_breaks[size_t(first + removedBreaks)];
+    std::vector<quint8> replacement(size_t(addedBreaks), BreakCrLf);
+    replacement.push_back(tail);
+    m_breaks.erase(m_breaks.begin() + first, m_breaks.begin() + first + removedBreaks + 1);
+    m_breaks.insert(m_breaks.begin() + first, replacement.begin(), replacement.end());
     m_mapValid = false;
 }
 
-namespace
+void ReadingView::markBreaks(const QString &text)
 {
-// True when every line break of the text is CR LF: the blocks' default state
-// already says so and they need not be visited one by one.
-bool onlyCrLfBreaks(const QString &text)
-{
+    m_mapValid = false;
+    m_breaks.clear();
+    m_breaks.reserve(size_t(document()->blockCount()));
     const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -144,46 +162,19 @@ bool onlyCrLfBreaks(const QString &text)
         if (c > u'\r' && c < 0x2029)
             continue;
         if (c == u'\r') {
-            if (i + 1 >= n || p[i + 1] != u'\n')
-                return false;
-            ++i;
-        } else if (c == u'\n' || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1) {
-            return false;
-        }
-    }
-    return true;
-}
-} // namespace
-
-void ReadingView::markBreaks(const QString &text)
-{
-    m_mapValid = false;
-    if (onlyCrLfBreaks(text))
-        return;
-    QTextBlock block = document()->begin();
-    const QChar *p = text.constData();
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n && block.isValid(); ++i) {
-        const char16_t c = p[i].unicode();
-        int state;
-        if (c == u'\r') {
             if (i + 1 < n && p[i + 1] == u'\n') {
-                state = BreakCrLf;
+                m_breaks.push_back(BreakCrLf);
                 ++i;
             } else {
-                state = BreakCr;
+                m_breaks.push_back(BreakCr);
             }
         } else if (c == u'\n') {
-            state = BreakLf;
-        } else if (c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1) {
-            state = BreakPs;
-        } else {
-            continue;
+            m_breaks.push_back(BreakLf);
+        } else if (c == 0x2029 || c == 0xFDD0 || c == 0xFDD1) {
+            m_breaks.push_back(BreakPs);
         }
-        block.setUserState(state);
-        block = block.next();
     }
-    m_mapValid = false;
+    m_breaks.push_back(BreakCrLf); // the last line has no break; a new one would be typed
 }
 
 void ReadingView::setText(const QString &text)
@@ -205,7 +196,6 @@ void ReadingView::setText(const QString &text)
     m_text = shown;
     m_textValid = true;
     m_loading = false;
-    ensureMap();
 }
 
 QString ReadingView::Text() const
@@ -217,7 +207,7 @@ QString ReadingView::Text() const
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
         out += b.text();
         if (b.next().isValid())
-            out += breakText(b.userState());
+            out += breakText(m_breaks[size_t(b.blockNumber())]);
     }
     m_text = out;
     m_textValid = true;
@@ -228,34 +218,26 @@ void ReadingView::ensureMap() const
 {
     if (m_mapValid)
         return;
-    const QTextDocument *doc = document();
-    const int blocks = doc->blockCount();
-    int crlf = 0;
-    int single = 0;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        if (!b.next().isValid())
-            break;
-        if (breakLength(b.userState()) == 2)
-            ++crlf;
-        else
-            ++single;
-    }
+    // The last line's entry stands for no break.
+    const size_t breaks = m_breaks.empty() ? 0 : m_breaks.size() - 1;
+    size_t crlf = 0;
+    for (size_t i = 0; i < breaks; ++i)
+        crlf += m_breaks[i] == BreakCrLf;
     m_crlfBefore.clear();
     if (crlf == 0) {
         m_mapKind = MapKind::NoCrlf;
-    } else if (single == 0) {
+    } else if (crlf == breaks) {
         m_mapKind = MapKind::AllCrlf;
     } else {
         m_mapKind = MapKind::Mixed;
-        m_crlfBefore.reserve(blocks);
+        m_crlfBefore.reserve(m_breaks.size());
         int count = 0;
-        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        for (const quint8 kind : m_breaks) {
             m_crlfBefore.push_back(count);
-            if (breakLength(b.userState()) == 2)
-                ++count;
+            count += kind == BreakCrLf;
         }
     }
-    m_crlfTotal = crlf;
+    m_crlfTotal = qsizetype(crlf);
     m_mapValid = true;
 }
 

@@ -5,7 +5,7 @@
 // the loaded file: CR, LF and CR LF are kept, and an offset counts every
 // character of that text (CR LF is two). QTextDocument turns every line
 // break into one block separator, so the kind of each break is kept in the
-// block's user state and offsets are mapped through it.
+// view's own list, one entry a line, and offsets are mapped through it.
 
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -19,6 +19,7 @@ namespace qm
 // text and where the caret stood.
 struct ViewStash {
     std::unique_ptr<QTextDocument> document;
+    std::vector<quint8> breaks;
     QString text;
     qint64 caret = 0;
 };
@@ -89,7 +90,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    void onContentsChange();
+    void onContentsChange(int position, int added);
     void watchDocument();
     void markBreaks(const QString &text);
     void ensureMap() const;
@@ -106,6 +107,9 @@ private:
     // Offset map: crlfBefore[b] = number of two-character breaks before block b.
     enum class MapKind { NoCrlf, AllCrlf, Mixed };
     mutable MapKind m_mapKind = MapKind::NoCrlf;
+    // The kind of line break ending each line of the document (the last
+    // line's entry stands for no break), kept in step with every edit.
+    std::vector<quint8> m_breaks = std::vector<quint8>(1, 3);
     mutable std::vector<int> m_crlfBefore;
     mutable qsizetype m_crlfTotal = 0;
     mutable bool m_mapValid = true;

@@ -60,11 +60,12 @@ ReadResult readDocument(const QString &path, bool binary)
     const QByteArray bytes = f.readAll();
     r.ok = f.error() == QFileDevice::NoError;
     f.close();
-    r.encoding = codepage::detect(bytes);
-    if (binary)
-        r.text = codepage::decodeDocument(bytes);
-    else
+    if (binary) {
+        r.text = codepage::decodeDocument(bytes, &r.encoding);
+    } else {
+        r.encoding = codepage::detect(bytes);
         r.text = decodeLines(bytes, r.encoding);
+    }
     return r;
 }
 

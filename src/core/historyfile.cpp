@@ -12,25 +12,6 @@ namespace qm
 namespace
 {
 
-// The length of the longest leading part of well-formed code page 936 /
-// GB18030 bytes that ends on a character boundary and is at most `limit`.
-qsizetype boundaryWithin(QByteArrayView bytes, qsizetype limit)
-{
-    qsizetype i = 0;
-    while (i < bytes.size()) {
-        const uchar lead = uchar(bytes[i]);
-        qsizetype length = 1;
-        if (lead >= 0x81 && lead <= 0xFE && i + 1 < bytes.size()) {
-            const uchar second = uchar(bytes[i + 1]);
-            length = (second >= 0x30 && second <= 0x39) ? 4 : 2;
-        }
-        if (i + length > limit)
-            break;
-        i += length;
-    }
-    return i;
-}
-
 // The count of menu items that the header record states.
 int headerCount(QByteArrayView header)
 {
@@ -45,7 +26,7 @@ QByteArray historyField(QStringView text, int width)
 {
     QByteArray bytes = codepage::encode(text);
     if (bytes.size() > width)
-        bytes.truncate(boundaryWithin(bytes, width));
+        bytes.truncate(codepage::cutPoint(bytes, width));
     bytes.append(width - bytes.size(), ' ');
     return bytes;
 }

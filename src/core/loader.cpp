@@ -29,6 +29,22 @@ void DocumentLoader::ShowCharCount(const ReadingView *view)
     v.LabLenStr->adjustSize(); // the label sizes itself to its caption
 }
 
+namespace
+{
+// Blanks off a whole novel's text without copying it.
+void trimBlanksInPlace(QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == u' ')
+        --end;
+    text.truncate(end);
+    qsizetype begin = 0;
+    while (begin < text.size() && text.at(begin) == u' ')
+        ++begin;
+    text.remove(0, begin);
+}
+} // namespace
+
 QString recentRowText(const QString &caption)
 {
     const QString t = trimBlanks(caption);
@@ -49,7 +65,7 @@ void DocumentLoader::FillRecentList(bool saveBetween)
 
 void DocumentLoader::OpenDocument(const QString &path)
 {
-    // 1-2: a missing path only resets the caption.
+    // A missing path only resets the caption.
     m.CurFile = path;
     if (!FileExists(m.CurFile)) {
         if (setCaption)
@@ -57,7 +73,7 @@ void DocumentLoader::OpenDocument(const QString &path)
         return;
     }
 
-    // 3-4: leave the current document, recording where it was read.
+    // Leave the current document, recording where it was read.
     v.Text1->setText(QString());
     v.text12->setText(QString());
     // The caret is recorded only for a document this run has shown: before
@@ -65,7 +81,7 @@ void DocumentLoader::OpenDocument(const QString &path)
     if (Lishi.count() >= 2 && m.DocumentShown)
         Lishi.setTag(1, QString::number(m.CurSelStart));
 
-    // 5: move or add the entry at the top of the history.
+    // Move or add the entry at the top of the history.
     qint32 saved = 0;
     int found = -1;
     for (int k = 1; k < Lishi.count(); ++k) {
@@ -94,7 +110,7 @@ void DocumentLoader::OpenDocument(const QString &path)
         Lishi.setTag(1, QStringLiteral("0"));
     }
 
-    // 6-8: read and show.
+    // Read and show: large files and .rtf in the rich view.
     const bool rich = FileExtension(m.CurFile) == QLatin1String("rtf");
     const qint64 size = QFileInfo(m.CurFile).size();
     if (rich || isLargeFile(size)) {
@@ -106,7 +122,8 @@ void DocumentLoader::OpenDocument(const QString &path)
         } else {
             ReadResult r = readDocument(m.CurFile, m.OpenBinary);
             m.CurEncoding = r.encoding;
-            v.text12->setText(trimBlanks(r.text));
+            trimBlanksInPlace(r.text);
+            v.text12->setText(r.text);
         }
         ShowCharCount(v.text12);
         v.text12->setSelStart(saved);
@@ -114,7 +131,8 @@ void DocumentLoader::OpenDocument(const QString &path)
     } else {
         ReadResult r = readDocument(m.CurFile, m.OpenBinary);
         m.CurEncoding = r.encoding;
-        v.Text1->setText(trimBlanks(r.text));
+        trimBlanksInPlace(r.text);
+        v.Text1->setText(r.text);
         ShowCharCount(v.Text1);
         v.Text1->show();
         v.text12->hide();
@@ -122,7 +140,6 @@ void DocumentLoader::OpenDocument(const QString &path)
         v.text12->setText(QString());
     }
 
-    // 9-12.
     m.DocumentShown = true;
     if (setCaption)
         setCaption(m.CurFile);

@@ -1,5 +1,8 @@
 #include "core/series.h"
 
+#include "core/numbers.h"
+#include "platform/paths.h"
+
 #include <algorithm>
 
 namespace qm
@@ -11,18 +14,6 @@ namespace
 bool isAsciiDigit(QChar c)
 {
     return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
-
-// Only U+0020 counts as a blank; tabs and full-width blanks stay.
-QString trimBlanks(const QString &s)
-{
-    qsizetype begin = 0;
-    qsizetype end = s.size();
-    while (begin < end && s.at(begin) == u' ')
-        ++begin;
-    while (end > begin && s.at(end - 1) == u' ')
-        --end;
-    return s.mid(begin, end - begin);
 }
 
 // Digit strings below are plain magnitudes, most significant digit first,
@@ -107,7 +98,7 @@ QString seriesCandidate(const QString &curFile, int step)
 {
     const QString path = trimBlanks(curFile);
     const qsizetype slash = path.lastIndexOf(u'/');
-    const QString folder = path.left(slash + 1);
+    const QString folder = folderOf(path);
     const SeriesName series = splitSeriesName(trimBlanks(path.mid(slash + 1)));
     return folder + series.prefix + addToSeriesNumber(series.number, step) + QStringLiteral(".txt");
 }

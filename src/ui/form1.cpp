@@ -10,14 +10,15 @@
 #include "platform/dialogs.h"
 #include "platform/foreignwindows.h"
 #include "platform/paths.h"
+#include "settings/options.h"
 #include "ui/icons.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -425,7 +426,7 @@ void Form1::applyDefaults()
 
 void Form1::Load(const QString &commandLine)
 {
-    // 1-4.
+    // Fresh state, the plain view in front, the file browser on the side bar.
     TimerTicks = 0;
     m.CurFile.clear();
     m.OpenPath.clear();
@@ -436,7 +437,7 @@ void Form1::Load(const QString &commandLine)
     Dir1->show();
     File1->show();
     List1->hide();
-    // 5: three fifths of the screen.
+    // Three fifths of the screen.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QSize s = screen->size();
         resize(s.width() * 3 / 5, s.height() * 3 / 5);
@@ -446,14 +447,13 @@ void Form1::Load(const QString &commandLine)
     if (QLayout *l = layout())
         l->activate();
     layoutClient();
-    applyColours();           // 6
-    ManuCB->setChecked(true); // 7
-    // 9.
+    applyColours();
+    ManuCB->setChecked(true);
     m.AppTitle = kAppTitle;
     m.OpenBinary = true;
     m.IconFlag = false;
-    // 11-14: settings, or the defaults on a first run.
-    if (!FileExists(programFolder() + QStringLiteral("Options.ini"))) {
+    // The settings, or the defaults on a first run.
+    if (!FileExists(optionsFilePath())) {
         applyDefaults();
     } else if (LoadOptions) {
         LoadOptions();
@@ -466,13 +466,11 @@ void Form1::Load(const QString &commandLine)
     } else {
         applyDefaults();
     }
-    // 15.
+    // The reminder countdown keeps its minutes as text.
     Timer4->setProperty("Tag", QString::number(m.RestMinutes));
-    // 16: file drops on the plain view are on from construction.
-    // 17.
     if (LoadHistory)
         LoadHistory();
-    // 18: the command line names one .txt path.
+    // The command line names one .txt path.
     m.CurFile = commandLine;
     if (m.CurFile.startsWith(u'"'))
         m.CurFile.remove(0, 1);
@@ -482,18 +480,13 @@ void Form1::Load(const QString &commandLine)
         loader->OpenDocument(m.CurFile);
     else
         m.CurFile.clear();
-    // 19.
     setWindowIcon(m.IconFlag ? Image1 : Image2ico);
-    // 20-21.
+    // The caption shows the program even when a document was opened above.
     setWindowTitle(m.AppTitle);
     m.TextChanged = false;
-    // 22.
     registerTray();
-    // 23.
     setWindowFlag(Qt::WindowStaysOnTopHint, m.TopShow);
     ManuTop->setChecked(m.TopShow);
-    // 24.
-    Timer1->start();
     show();
     layoutClient();
 }
@@ -543,7 +536,7 @@ void Form1::MUNexitClick()
 
 bool Form1::runShutdown()
 {
-    // 1: offer to save a changed text while editing is on.
+    // Offer to save a changed text while editing is on.
     const bool blank = trimBlanks(Text1->Text()).isEmpty() && trimBlanks(text12->Text()).isEmpty();
     if (!blank && m.TextChanged && Save->isVisible()) {
         MessageRequest q;
@@ -571,7 +564,6 @@ bool Form1::runShutdown()
             return false;
         }
     }
-    // 2-4.
     // Item 1 takes the caret only when it is the document of this run.
     if (Lishi->count() >= 2 && m.DocumentShown)
         Lishi->setTag(1, QString::number(m.CurSelStart));
@@ -579,16 +571,14 @@ bool Form1::runShutdown()
         SaveOptions();
     if (SaveHistory)
         SaveHistory();
-    // 5-7.
     Text1->setText(QString());
     text12->setText(QString());
     if (tray)
         tray->hide();
     Text1->setAcceptFileDrops(false);
-    // 8.
+    // A window whose title shows our text gets its own title back.
     if (RestoreFeedTitle)
         RestoreFeedTitle();
-    // 9.
     if (UnloadOthers)
         UnloadOthers();
     return true;

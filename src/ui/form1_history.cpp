@@ -1,6 +1,6 @@
 // Wiring of the main window to the reading history and the recent list.
 #include "core/history.h"
-#include "platform/paths.h"
+#include "settings/options.h"
 #include "settings/profilefile.h"
 #include "ui/form1.h"
 
@@ -26,8 +26,8 @@ void Form1::wireHistory()
         history->Clear();
         if (!List1->isHidden())
             Option5->click();
-        WriteIniKey(programFolder() + QStringLiteral("Options.ini"), QStringLiteral("OPTION"),
-                    QStringLiteral("Openpath"), QString());
+        WriteIniKey(optionsFilePath(), QStringLiteral("OPTION"), QStringLiteral("Openpath"),
+                    QString());
     });
     // A row of the recent list stands for the history item of the same index.
     connect(List1, &QListWidget::itemClicked, this, [this] {

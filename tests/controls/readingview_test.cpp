@@ -111,6 +111,45 @@ TEST(ReadingView, EditsKeepUntouchedBreaksAndTypeNewOnesAsCrLf)
     EXPECT_EQ(view.SelStart(), 9);
 }
 
+TEST(ReadingView, EditsInsideTheTextKeepEachBreakWithItsLine)
+{
+    // (text, where, removed characters, inserted text, expected)
+    const struct {
+        QString text;
+        int at;
+        int remove;
+        QString insert;
+        QString expected;
+    } cases[] = {
+        // Enter in the middle of an LF line: the new break is CR LF, the
+        // line's own LF stays at its end.
+        {"abcd\nxyz\r\n", 2, 0, "\n", "ab\r\ncd\nxyz\r\n"},
+        // A paste of two lines into a CR line.
+        {"abc\rz", 1, 0, "1\n2", "a1\r\n2bc\rz"},
+        // Deleting a break joins the lines; the joined line keeps the break
+        // of the second one.
+        {"ab\ncd\rz", 2, 1, "", "abcd\rz"},
+        // Deleting across four lines: what is left keeps the break after d.
+        {"a\nb\rc\r\nd\ne", 1, 6, "", "a\ne"},
+        // Replacing a stretch holding breaks by a line of text.
+        {"a\nb\rc", 0, 3, "x", "x\rc"},
+    };
+    for (const auto &c : cases) {
+        ReadingView view;
+        view.setText(c.text);
+        QTextCursor cur = view.textCursor();
+        cur.setPosition(view.toDocPosition(c.at));
+        cur.setPosition(view.toDocPosition(c.at) + c.remove, QTextCursor::KeepAnchor);
+        view.setTextCursor(cur);
+        view.setSelText(c.insert);
+        EXPECT_EQ(view.Text(), c.expected) << c.text.toStdString();
+        EXPECT_EQ(view.length(), c.expected.size()) << c.text.toStdString();
+        // Offsets still mean the same after the edit.
+        view.setSelStart(c.expected.size());
+        EXPECT_EQ(view.SelStart(), c.expected.size());
+    }
+}
+
 TEST(ReadingView, ChangeIsRaisedForTextButNotForColour)
 {
     ReadingView view;
@@ -138,12 +177,12 @@ TEST(ReadingView, RichFileShowsFormattingAndCountsPlainText)
     ReadingView view;
     ASSERT_TRUE(view.LoadFile(QStringLiteral(QM_TEST_DATA "/richedit-gbk.rtf")));
     const QString text = view.Text();
-    const QString expected = QStringLiteral(
-        "第一章　天地初开\r\n"
-        "　　混沌未分天地乱，茫茫渺渺无人见。红色的字，下划线。\r\n"
-        "Latin text with a brace { and a backslash \\ and a tab:\tend.\r\n"
-        "大字\r\n换行后的文字，欧元€\r\n"
-        "繁體：頭髮。€\r\n");
+    const QString expected =
+        QStringLiteral("第一章　天地初开\r\n"
+                       "　　混沌未分天地乱，茫茫渺渺无人见。红色的字，下划线。\r\n"
+                       "Latin text with a brace { and a backslash \\ and a tab:\tend.\r\n"
+                       "大字\r\n换行后的文字，欧元€\r\n"
+                       "繁體：頭髮。€\r\n");
     EXPECT_EQ(text, expected);
     EXPECT_EQ(view.length(), expected.size());
     // The document itself holds that text, not only the view's copy of it.
