@@ -1,5 +1,6 @@
 #include "controls/readingview.h"
 
+#include "controls/fonts.h"
 #include "controls/rtfreader.h"
 #include "platform/codepage.h"
 
@@ -36,21 +37,11 @@ QString breakText(quint8 kind)
     }
 }
 
-const QStringList &viewFontFamilies()
-{
-    static const QStringList families{QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                                      QStringLiteral("Noto Serif CJK SC"),
-                                      QStringLiteral("AR PL UMing CN"), QStringLiteral("serif")};
-    return families;
-}
 } // namespace
 
 ReadingView::ReadingView(QWidget *parent) : QPlainTextEdit(parent)
 {
-    QFont f;
-    f.setFamilies(viewFontFamilies());
-    f.setPointSizeF(18);
-    setFont(f);
+    setFont(songti(18));
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -423,7 +414,7 @@ bool ReadingView::LoadFile(const QString &path)
             fmt.setForeground(run.color);
         if (!run.fontFamily.isEmpty()) {
             QStringList families{run.fontFamily};
-            families += viewFontFamilies();
+            families += songtiFamilies();
             fmt.setFontFamilies(families);
         }
         c.insertText(run.text, fmt);

@@ -63,6 +63,14 @@ void DocumentLoader::FillRecentList(bool saveBetween)
     v.List1->addItems(rows);
 }
 
+void DocumentLoader::recordCaret()
+{
+    // Before this run has shown a document, item 1 is the last run's and
+    // keeps its saved place.
+    if (Lishi.count() >= 2 && m.DocumentShown)
+        Lishi.setTag(1, QString::number(m.CurSelStart));
+}
+
 void DocumentLoader::OpenDocument(const QString &path)
 {
     // A missing path only resets the caption.
@@ -76,10 +84,7 @@ void DocumentLoader::OpenDocument(const QString &path)
     // Leave the current document, recording where it was read.
     v.Text1->setText(QString());
     v.text12->setText(QString());
-    // The caret is recorded only for a document this run has shown: before
-    // that, item 1 is the last run's document and keeps its saved place.
-    if (Lishi.count() >= 2 && m.DocumentShown)
-        Lishi.setTag(1, QString::number(m.CurSelStart));
+    recordCaret();
 
     // Move or add the entry at the top of the history.
     qint32 saved = 0;

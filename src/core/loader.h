@@ -31,6 +31,9 @@ public:
                    QObject *parent = nullptr);
 
     void OpenDocument(const QString &path);
+    // Stores `CurSelStart` as the place in the document on screen (history
+    // item 1), once this run has shown that document.
+    void recordCaret();
     void ShowCharCount(const ReadingView *view);
     // `saveBetween`: the loader writes the history after the old rows are
     // removed and before the new ones are added.

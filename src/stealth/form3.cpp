@@ -1,5 +1,7 @@
 #include "stealth/form3.h"
 
+#include "controls/fonts.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -13,16 +15,6 @@ namespace qm
 
 namespace
 {
-
-QFont songti(double points)
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                   QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
-                   QStringLiteral("serif")});
-    f.setPointSizeF(points);
-    return f;
-}
 
 int px(double twips)
 {

@@ -4,6 +4,7 @@
 #include "controls/drivelist.h"
 #include "controls/filelist.h"
 #include "controls/folderlist.h"
+#include "controls/fonts.h"
 #include "controls/readingview.h"
 #include "core/documentread.h"
 #include "core/numbers.h"
@@ -41,17 +42,6 @@ const QColor kListBack(245, 250, 245);
 const QColor kMenuBack(230, 245, 250);
 const QString kHelpSentence =
     QStringLiteral("为了更方便的使用本软件，请仔细阅读帮助说明，以了解更多特色功能.");
-
-QFont songti(double points, bool bold = false)
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                   QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
-                   QStringLiteral("serif")});
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 QAction *item(QMenu *menu, const char *name, const QString &caption)
 {
@@ -564,9 +554,7 @@ bool Form1::runShutdown()
             return false;
         }
     }
-    // Item 1 takes the caret only when it is the document of this run.
-    if (Lishi->count() >= 2 && m.DocumentShown)
-        Lishi->setTag(1, QString::number(m.CurSelStart));
+    loader->recordCaret();
     if (SaveOptions)
         SaveOptions();
     if (SaveHistory)
