@@ -120,6 +120,8 @@ public:
     void wireLayout();          // hover, side-bar list menus (called by wireNavigation)
     // Whether the desktop offers a tray right now; tests may stand in for it.
     std::function<bool()> TrayHostPresent;
+    // Whether a single click on the tray icon brings the window back.
+    std::function<bool()> TrayClickRestores;
     // While the window is hidden in the tray: brings it back should the tray
     // have gone away.
     void checkTrayStillThere();

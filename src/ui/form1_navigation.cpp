@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QSystemTrayIcon>
 
 namespace qm
 {
@@ -85,8 +84,6 @@ void Form1::StepFile(int step)
 
 void Form1::wireNavigation()
 {
-    TrayHostPresent = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
-
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2Click);
     connect(ManuUpFile, &QAction::triggered, this, [this] { StepFile(-1); });

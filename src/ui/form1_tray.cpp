@@ -3,6 +3,7 @@
 #include "controls/readingview.h"
 #include "platform/dialogs.h"
 #include "platform/taskbar.h"
+#include "platform/traykind.h"
 #include "ui/form1.h"
 
 #include <QEvent>
@@ -61,6 +62,10 @@ void Form1::registerTray()
 {
     if (tray)
         return;
+    if (!TrayHostPresent)
+        TrayHostPresent = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    if (!TrayClickRestores)
+        TrayClickRestores = [] { return trayIsStatusNotifierHost(); };
     tray = new QSystemTrayIcon(windowIcon(), this);
     tray->setObjectName(QStringLiteral("TrayIcon"));
     tray->setToolTip(QString()); // the icon shows no tip
@@ -68,7 +73,10 @@ void Form1::registerTray()
     // back; a single left click does nothing.
     tray->setContextMenu(Meminico);
     connect(tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (r == QSystemTrayIcon::DoubleClick)
+        // A tray that never reports a double click (a StatusNotifierItem
+        // host) brings the window back on the click it does report.
+        if (r == QSystemTrayIcon::DoubleClick ||
+            (r == QSystemTrayIcon::Trigger && TrayClickRestores && TrayClickRestores()))
             OpenMeClick();
     });
     // Shown even while the desktop has no tray: Qt docks it as soon as one

@@ -56,6 +56,7 @@ protected:
         form = std::make_unique<Form1>(d ? *d : static_cast<Dialogs &>(dialogs), windows);
         form->Load(QString());
         form->TrayHostPresent = [] { return true; };
+        form->TrayClickRestores = [] { return false; }; // an XEmbed-like tray
         return *form;
     }
     void minimise(Form1 &f)
@@ -134,6 +135,18 @@ TEST_F(TrayTest, ARichTextDocumentKeepsItsFormattingThroughTheTray)
     f.OpenMe->trigger();
     EXPECT_EQ(f.text12->Text(), text);
     EXPECT_EQ(colourAt(red), QColor(192, 0, 0));
+}
+
+TEST_F(TrayTest, ATrayWithoutDoubleClicksRestoresOnAClick)
+{
+    Form1 &f = startWithTray();
+    f.TrayClickRestores = [] { return true; };
+    minimise(f);
+    ASSERT_TRUE(f.isHidden());
+    emit f.tray->activated(QSystemTrayIcon::Context);
+    EXPECT_TRUE(f.isHidden());
+    emit f.tray->activated(QSystemTrayIcon::Trigger);
+    EXPECT_FALSE(f.isHidden());
 }
 
 TEST_F(TrayTest, TheWindowComesBackWhenTheTrayGoesAway)

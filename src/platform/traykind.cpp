@@ -1,0 +1,19 @@
+#include "platform/traykind.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+
+namespace qm
+{
+
+bool trayIsStatusNotifierHost()
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    return bus.interface()
+        ->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher"))
+        .value();
+}
+
+} // namespace qm
