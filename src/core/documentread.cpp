@@ -23,31 +23,27 @@ QString charCountCaption(qsizetype count)
 
 QString decodeLines(QByteArrayView bytes, codepage::Encoding encoding)
 {
-    if (encoding == codepage::Encoding::Utf8Bom && bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
+    // No line end can stand inside a character of any of the encodings, so
+    // the whole file is decoded at once and its lines are cut in the text.
+    const QString text = codepage::decodeAs(bytes, encoding);
     QString out;
-    out.reserve(bytes.size() + bytes.size() / 32);
-    const char *p = bytes.data();
-    const qsizetype n = bytes.size();
+    out.reserve(text.size() + text.size() / 32);
+    const QChar *p = text.constData();
+    const qsizetype n = text.size();
     qsizetype start = 0;
-    auto emitLine = [&](qsizetype end) {
-        const QByteArrayView line(p + start, end - start);
-        if (encoding == codepage::Encoding::Ansi)
-            out += codepage::decode(line);
-        else
-            out += QString::fromUtf8(line);
-        out += QStringLiteral("\r\n");
-    };
     for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] != '\r')
+        if (p[i] != u'\r')
             continue;
-        emitLine(i);
-        if (i + 1 < n && p[i + 1] == '\n')
+        out.append(p + start, i - start);
+        out += QStringLiteral("\r\n");
+        if (i + 1 < n && p[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
-    if (start < n)
-        emitLine(n);
+    if (start < n) {
+        out.append(p + start, n - start);
+        out += QStringLiteral("\r\n");
+    }
     return out;
 }
 

@@ -316,8 +316,50 @@ qsizetype cutPoint(QByteArrayView bytes, qsizetype maxBytes)
     return at;
 }
 
+namespace
+{
+// UTF-16 text as Windows' editors save it ("Unicode"), byte-order mark first.
+bool startsWith(QByteArrayView bytes, char a, char b)
+{
+    return bytes.size() >= 2 && bytes[0] == a && bytes[1] == b;
+}
+
+QString fromUtf16(QByteArrayView bytes, bool bigEndian)
+{
+    if (bytes.size() < 2)
+        return {};
+    const qsizetype units = (bytes.size() - 2) / 2;
+    QString text(units, Qt::Uninitialized);
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data()) + 2;
+    for (qsizetype i = 0; i < units; ++i, p += 2)
+        text[i] = QChar(bigEndian ? char16_t(p[0] << 8 | p[1]) : char16_t(p[1] << 8 | p[0]));
+    if ((bytes.size() - 2) % 2)
+        text += QChar::ReplacementCharacter; // a lone last byte
+    return text;
+}
+
+QByteArray toUtf16(QStringView text, bool bigEndian)
+{
+    QByteArray bytes(2 + text.size() * 2, Qt::Uninitialized);
+    auto *p = reinterpret_cast<unsigned char *>(bytes.data());
+    *p++ = bigEndian ? 0xFE : 0xFF;
+    *p++ = bigEndian ? 0xFF : 0xFE;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        *p++ = bigEndian ? uchar(u >> 8) : uchar(u & 0xFF);
+        *p++ = bigEndian ? uchar(u & 0xFF) : uchar(u >> 8);
+    }
+    return bytes;
+}
+} // namespace
+
 Encoding detect(QByteArrayView bytes)
 {
+    // Neither mark can start GBK text (0xFF is no GBK byte, 0xFE 0xFF no pair).
+    if (startsWith(bytes, '\xFF', '\xFE'))
+        return Encoding::Utf16Le;
+    if (startsWith(bytes, '\xFE', '\xFF'))
+        return Encoding::Utf16Be;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     bool nonAscii = false;
     if (!isValidUtf8(p, p + bytes.size(), &nonAscii))
@@ -332,11 +374,20 @@ QString decodeDocument(QByteArrayView bytes, Encoding *found)
     const Encoding encoding = detect(bytes);
     if (found)
         *found = encoding;
+    return decodeAs(bytes, encoding);
+}
+
+QString decodeAs(QByteArrayView bytes, Encoding encoding)
+{
     switch (encoding) {
     case Encoding::Utf8Bom:
-        return QString::fromUtf8(bytes.sliced(3));
+        return QString::fromUtf8(hasBom(bytes) ? bytes.sliced(3) : bytes);
     case Encoding::Utf8:
         return QString::fromUtf8(bytes);
+    case Encoding::Utf16Le:
+        return fromUtf16(bytes, false);
+    case Encoding::Utf16Be:
+        return fromUtf16(bytes, true);
     case Encoding::Ansi:
         break;
     }
@@ -350,6 +401,10 @@ QByteArray encodeDocument(QStringView text, Encoding encoding)
         return QByteArray(kBom, 3) + text.toUtf8();
     case Encoding::Utf8:
         return text.toUtf8();
+    case Encoding::Utf16Le:
+        return toUtf16(text, false);
+    case Encoding::Utf16Be:
+        return toUtf16(text, true);
     case Encoding::Ansi:
         break;
     }

@@ -25,15 +25,19 @@ QByteArray encode(QStringView text);
 // not end inside a character as decode() reads them (for fixed-width fields).
 qsizetype cutPoint(QByteArrayView bytes, qsizetype maxBytes);
 
-enum class Encoding { Ansi, Utf8, Utf8Bom };
+enum class Encoding { Ansi, Utf8, Utf8Bom, Utf16Le, Utf16Be };
 
-// Utf8Bom when the bytes start with EF BB BF and are valid UTF-8; Utf8 when
-// they are valid UTF-8 holding at least one non-ASCII byte; else Ansi.
+// Utf16Le / Utf16Be when the bytes start with the UTF-16 byte-order mark
+// FF FE / FE FF (Windows' "Unicode" text); Utf8Bom when they start with
+// EF BB BF and are valid UTF-8; Utf8 when they are valid UTF-8 holding at
+// least one non-ASCII byte; else Ansi.
 Encoding detect(QByteArrayView bytes);
 
 // Decodes a document's bytes in the encoding detect() names (a BOM is not
 // part of the text).
 QString decodeDocument(QByteArrayView bytes, Encoding *found = nullptr);
+// Decodes bytes known to be in `encoding` (a byte-order mark is skipped).
+QString decodeAs(QByteArrayView bytes, Encoding encoding);
 QByteArray encodeDocument(QStringView text, Encoding encoding);
 
 } // namespace qm::codepage

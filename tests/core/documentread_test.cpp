@@ -74,3 +74,25 @@ TEST(ReadModes, BothModesReadGbkAndUtf8Files)
     EXPECT_FALSE(missing.ok);
     EXPECT_TRUE(missing.text.isEmpty());
 }
+
+TEST(ReadModes, Utf16FilesWithTheirMarkReadInBothModes)
+{
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("第一章　开始\r\n　　正文𠀀€\nx");
+    const struct {
+        const char *name;
+        codepage::Encoding encoding;
+    } cases[] = {{"le.txt", codepage::Encoding::Utf16Le}, {"be.txt", codepage::Encoding::Utf16Be}};
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_NO_FATAL_FAILURE(writeBytes(path, codepage::encodeDocument(text, c.encoding)));
+        const ReadResult whole = readDocument(path, true);
+        EXPECT_EQ(whole.encoding, c.encoding) << c.name;
+        EXPECT_EQ(whole.text, text) << c.name;
+        // Line mode: CR and CR LF end lines, the lone LF does not.
+        EXPECT_EQ(readDocument(path, false).text,
+                  QStringLiteral("第一章　开始\r\n　　正文𠀀€\nx\r\n"))
+            << c.name;
+        EXPECT_EQ(codepage::encodeDocument(whole.text, whole.encoding), readBytes(path)) << c.name;
+    }
+}
