@@ -14,10 +14,6 @@ constexpr int twipsToPx(int twips)
 {
     return twips / 15;
 }
-constexpr int pxToTwips(int px)
-{
-    return px * 15;
-}
 
 class AeroButton : public QPushButton
 {

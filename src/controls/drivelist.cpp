@@ -156,17 +156,4 @@ void DriveList::onIndexChanged()
     emit Change();
 }
 
-void DriveList::setBackColor(const QColor &color)
-{
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, color);
-    pal.setColor(QPalette::Button, color);
-    setPalette(pal);
-}
-
-QColor DriveList::BackColor() const
-{
-    return palette().color(QPalette::Base);
-}
-
 } // namespace qm

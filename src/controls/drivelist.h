@@ -4,7 +4,7 @@
 // it. A QComboBox, so it is reachable through accessibility.
 
 #include <QByteArray>
-#include <QColor>
+
 #include <QComboBox>
 #include <QString>
 #include <QStringList>
@@ -37,9 +37,6 @@ public:
 
     // Mount points in list order (ascending, "/" first).
     QStringList mountPoints() const;
-
-    void setBackColor(const QColor &color);
-    QColor BackColor() const;
 
     // Whether a mounted file system belongs in the list: "/" always; not the
     // kernel's and the session's own file systems (proc, sysfs, cgroup,

@@ -136,18 +136,6 @@ QList<int> FileList::selectedRows() const
     return rows;
 }
 
-void FileList::setBackColor(const QColor &color)
-{
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, color);
-    setPalette(pal);
-}
-
-QColor FileList::BackColor() const
-{
-    return palette().color(QPalette::Base);
-}
-
 void FileList::keyPressEvent(QKeyEvent *event)
 {
     const QList<int> before = selectedRows();

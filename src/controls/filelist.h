@@ -3,7 +3,6 @@
 // pattern, in name order, with extended selection (Shift and Ctrl with the
 // mouse). A QListWidget, so each row is reachable through accessibility.
 
-#include <QColor>
 #include <QList>
 #include <QListWidget>
 #include <QString>
@@ -52,9 +51,6 @@ public:
     void setSelected(int row, bool selected);
     // Selected rows in list order.
     QList<int> selectedRows() const;
-
-    void setBackColor(const QColor &color);
-    QColor BackColor() const;
 
 signals:
     // The user changed the selection or the current row with the mouse or

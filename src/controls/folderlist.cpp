@@ -130,16 +130,4 @@ void FolderList::rebuild()
     scrollToItem(node);
 }
 
-void FolderList::setBackColor(const QColor &color)
-{
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, color);
-    setPalette(pal);
-}
-
-QColor FolderList::BackColor() const
-{
-    return palette().color(QPalette::Base);
-}
-
 } // namespace qm

@@ -5,7 +5,6 @@
 // Enter) enters that folder. A QTreeWidget, so the rows and their nesting are
 // reachable through accessibility.
 
-#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
@@ -39,9 +38,6 @@ public:
     QString itemPath(const QTreeWidgetItem *item) const;
     // The subfolders shown under the current folder, in list order.
     QStringList subfolders() const;
-
-    void setBackColor(const QColor &color);
-    QColor BackColor() const;
 
 signals:
     void Change();

@@ -41,10 +41,8 @@ public:
     void addItem(const HistoryItem &item);
     // Removes items 1..n.
     void removeEntries();
-    const QList<HistoryItem> &items() const { return m_items; }
 
     void setContinueEnabled(bool enabled);
-    bool continueEnabled() const { return m_continueEnabled; }
 
     QMenu *menu() const { return m_menu; }
     QAction *clearAction() const { return m_clear; }

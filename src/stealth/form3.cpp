@@ -221,12 +221,6 @@ void Form3::BarStop()
     hide();
 }
 
-void Form3::Unload()
-{
-    endFeed();
-    hide();
-}
-
 void Form3::Label2DblClick()
 {
     BarStop();

@@ -56,8 +56,6 @@ public:
     // Ends the feed from the bar: timer off, caption, start button and
     // target choice enabled, bar hidden. Titles and carets stay.
     void BarStop();
-    // The bar goes away with the program: as BarStop.
-    void Unload();
 
     // The engine's writes of the text lines; each runs the line-change
     // layout.

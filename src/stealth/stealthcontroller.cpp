@@ -228,9 +228,8 @@ void StealthController::Command4Click()
 
 // --- Target choice and capture --------------------------------------------------
 
-void StealthController::Option1Click(int index)
+void StealthController::Option1Click()
 {
-    Q_UNUSED(index);
     p.Frame4->setVisible(p.Option1[2]->isChecked());
     if (m_timerOn)
         return;

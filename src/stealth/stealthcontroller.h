@@ -64,13 +64,11 @@ public:
                       std::unique_ptr<Form3> bar, QObject *parent = nullptr);
     ~StealthController() override;
 
-    Form3 *bar() const { return m_bar.get(); }
-
     void Command3Click(); // start
     void Command4Click(); // stop
     void Timer2Timer();   // one step
     void Timer3Timer();   // capture the window in front
-    void Option1Click(int index);
+    void Option1Click();
     // Leaves none of the three targets selected (the steps then write into
     // whatever window TargetWnd still names).
     void clearTargets();

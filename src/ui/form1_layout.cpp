@@ -210,7 +210,7 @@ void Form1::CmdleftClick()
         Cmdleft->setCaption(QStringLiteral("<"));
         m_sideBar = true;
     }
-    (Text1->isHidden() ? text12 : Text1)->setFocus();
+    loader->visibleView()->setFocus();
 }
 
 void Form1::ManuCmdVClick()

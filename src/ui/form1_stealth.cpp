@@ -108,7 +108,7 @@ void Form1::wireStealth()
     lines->addButton(Option2);
     lines->addButton(Option3);
     for (int i = 0; i < 3; ++i)
-        onChoice(Option1[i], stealth, [this, i] { stealth->Option1Click(i); });
+        onChoice(Option1[i], stealth, [this] { stealth->Option1Click(); });
     onChoice(Option2, stealth, [this] { stealth->Option2Click(); });
     onChoice(Option3, stealth, [this] { stealth->Option3Click(); });
 
@@ -132,7 +132,7 @@ void Form1::wireStealth()
     UnloadOthers = [this, others = UnloadOthers] {
         if (others)
             others();
-        form3->Unload();
+        form3->BarStop(); // the bar goes with the program
     };
 }
 
