@@ -1,9 +1,9 @@
 #include "benchform.h"
 
-#include "controls/readingview.h"
-#include "core/historymenu.h"
-#include "core/loader.h"
+#include "gui/history/historymenu.h"
+#include "gui/mainwindow/loader.h"
 #include "platform/paths.h"
+#include "textview/readingview.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -4,7 +4,7 @@
 
 #include "fakedialogs.h"
 #include "fakewindows.h"
-#include "ui/form1.h"
+#include "gui/mainwindow/form1.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "novel.h"
 
-#include "platform/codepage.h"
+#include "core/codepage.h"
 
 #include <QFile>
 

@@ -8,7 +8,7 @@
 // Prints "VmHWM_kB=<peak> VmRSS_kB=<now> ms=<time of the work>".
 #include "benchform.h"
 
-#include "platform/codepage.h"
+#include "core/codepage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,7 +5,7 @@
 //   bench_proto_lineindex [MiB ...]      (default 1 10 50)
 #include "novel.h"
 
-#include "platform/codepage.h"
+#include "core/codepage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

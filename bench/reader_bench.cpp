@@ -8,9 +8,9 @@
 #include "benchform.h"
 #include "novel.h"
 
-#include "controls/readingview.h"
-#include "core/loader.h"
-#include "platform/codepage.h"
+#include "core/codepage.h"
+#include "gui/mainwindow/loader.h"
+#include "textview/readingview.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // Reading a document file into one text, and the small text rules of the
 // loader. No widgets here.
 
-#include "platform/codepage.h"
+#include "core/codepage.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "core/historyfile.h"
 
+#include "core/codepage.h"
 #include "core/numbers.h"
 #include "core/savefile.h"
-#include "platform/codepage.h"
 
 #include <QFile>
 

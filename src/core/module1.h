@@ -2,8 +2,8 @@
 // The state every part of the reader shares, alive for the whole run.
 // Flags are plain bools here; their written forms live with the settings.
 
-#include "platform/codepage.h"
-#include "platform/foreignwindows.h"
+#include "core/codepage.h"
+#include "core/windowhandle.h"
 
 #include <QString>
 

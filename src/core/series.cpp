@@ -1,7 +1,7 @@
 #include "core/series.h"
 
+#include "core/filepaths.h"
 #include "core/numbers.h"
-#include "platform/paths.h"
 
 #include <algorithm>
 

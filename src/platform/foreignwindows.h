@@ -2,15 +2,17 @@
 // Titles of other programs' top-level windows (stealth reading writes the
 // text into them). X11 through Xlib; elsewhere every call is a harmless no-op.
 
+#include "core/windowhandle.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <memory>
 
-namespace qm {
+namespace qm
+{
 
-using WindowHandle = quint64; // 0 = no window
-
-class ForeignWindows {
+class ForeignWindows
+{
 public:
     virtual ~ForeignWindows() = default;
     // The active window (_NET_ACTIVE_WINDOW), else the top-level window that

@@ -24,13 +24,6 @@ QString withSlash(QString folder)
 }
 } // namespace
 
-short FileExists(const QString &path)
-{
-    if (path.isEmpty())
-        return 0;
-    return QFileInfo::exists(path) ? -1 : 0;
-}
-
 QString SpecialFolderPath(int csidl)
 {
     if (csidl != 5)
@@ -62,12 +55,6 @@ QString programFolder()
 void setProgramFolderOverride(const QString &folder)
 {
     folderOverride() = folder.isEmpty() ? QString() : withSlash(folder);
-}
-
-QString folderOf(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash < 0 ? QString() : path.left(slash + 1);
 }
 
 } // namespace qm

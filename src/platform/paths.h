@@ -1,13 +1,12 @@
 #pragma once
-// Program folder, documents folder and the existence test.
+// Program folder and documents folder.
+
+#include "core/filepaths.h"
 
 #include <QString>
 
 namespace qm
 {
-
-// -1 when the path names an existing file or folder, else 0.
-short FileExists(const QString &path);
 
 // csidl 5 (the user's documents) is the only folder the program asks for:
 // the desktop's documents folder, else the home folder. Other numbers give "".
@@ -18,9 +17,5 @@ QString SpecialFolderPath(int csidl);
 // setProgramFolderOverride() points it elsewhere (tests, portable runs).
 QString programFolder();
 void setProgramFolderOverride(const QString &folder);
-
-// Folder part of a path: everything up to and including the last "/"; empty
-// when there is none.
-QString folderOf(const QString &path);
 
 } // namespace qm

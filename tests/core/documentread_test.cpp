@@ -1,6 +1,6 @@
 // File extensions, the two read modes and the large-file rule.
+#include "core/codepage.h"
 #include "core/documentread.h"
-#include "platform/codepage.h"
 
 #include "filebytes.h"
 

@@ -3,12 +3,12 @@
 // and fake foreign windows, plus helpers to write documents and to drive
 // the window.
 
+#include "core/codepage.h"
 #include "fakedialogs.h"
 #include "fakewindows.h"
 #include "filebytes.h"
-#include "platform/codepage.h"
+#include "gui/mainwindow/form1.h"
 #include "platform/paths.h"
-#include "ui/form1.h"
 
 #include <gtest/gtest.h>
 

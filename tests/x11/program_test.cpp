@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/codepage.h"
+#include "core/profilefile.h"
 #include "filebytes.h"
-#include "platform/codepage.h"
-#include "settings/profilefile.h"
 #include "x11windows.h"
 
 #include <X11/Xatom.h>

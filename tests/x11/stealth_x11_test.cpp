@@ -4,13 +4,13 @@
 #include "fakedialogs.h"
 #include "numberedtext.h"
 
-#include "controls/aerobutton.h"
-#include "controls/readingview.h"
+#include "gui/controls/aerobutton.h"
+#include "gui/mainwindow/form1.h"
+#include "gui/stealth/form3.h"
+#include "gui/stealth/stealthcontroller.h"
 #include "platform/foreignwindows.h"
 #include "platform/paths.h"
-#include "stealth/form3.h"
-#include "stealth/stealthcontroller.h"
-#include "ui/form1.h"
+#include "textview/readingview.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // Xvfb. Without trayer, or when no tray appears in time, the tests skip.
 #include "formfixture.h"
 
-#include "controls/readingview.h"
 #include "platform/taskbar.h"
+#include "textview/readingview.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,0 +1,414 @@
+#include "core/codepage.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace qm::codepage
+{
+
+namespace
+{
+
+struct FourByteRun {
+    std::uint16_t linear; // index of the first four-byte code, 0 = 0x81308130
+    std::uint16_t code;   // its BMP code point
+    std::uint16_t count;
+};
+
+// kDoubleByte and kFourByteRuns, made by tools/gen_cp936_table.py.
+#include "core/cp936_table.inc"
+
+constexpr char16_t kReplacement = 0xFFFD;
+constexpr char16_t kEuro = 0x20AC;
+constexpr unsigned kLeadCount = 126;    // 0x81..0xFE
+constexpr unsigned kTrailColumns = 192; // 0x40..0xFF
+constexpr std::uint32_t kFourByteBmpCount = 39420;
+constexpr std::uint32_t kSupplementaryBase = 189000; // linear index of 0x90308130
+constexpr std::uint32_t kSupplementaryCount = 0x100000;
+
+// Code point to code page 936: lead << 8 | trail, 0x80 for the euro sign, 0
+// where the character needs a four-byte sequence. Built at compile time from
+// the decoding table so the two can never disagree.
+constexpr std::array<std::uint16_t, 0x10000> makeDoubleByteReverse()
+{
+    std::array<std::uint16_t, 0x10000> reverse{};
+    for (unsigned row = 0; row < kLeadCount; ++row) {
+        for (unsigned col = 0; col < kTrailColumns; ++col) {
+            const std::uint16_t u = kDoubleByte[row * kTrailColumns + col];
+            if (u != 0)
+                reverse[u] = static_cast<std::uint16_t>((row + 0x81) << 8 | (col + 0x40));
+        }
+    }
+    reverse[kEuro] = 0x80;
+    return reverse;
+}
+constexpr std::array<std::uint16_t, 0x10000> kDoubleByteReverse = makeDoubleByteReverse();
+
+constexpr std::size_t kRunCount = std::size(kFourByteRuns);
+
+constexpr std::array<FourByteRun, kRunCount> makeRunsByCode()
+{
+    std::array<FourByteRun, kRunCount> runs{};
+    std::copy(std::begin(kFourByteRuns), std::end(kFourByteRuns), runs.begin());
+    std::sort(runs.begin(), runs.end(),
+              [](const FourByteRun &a, const FourByteRun &b) { return a.code < b.code; });
+    return runs;
+}
+constexpr std::array<FourByteRun, kRunCount> kRunsByCode = makeRunsByCode();
+
+char16_t bmpFromLinear(std::uint32_t linear)
+{
+    // The runs tile 0..kFourByteBmpCount-1 without gaps.
+    const auto *next =
+        std::upper_bound(std::begin(kFourByteRuns), std::end(kFourByteRuns), linear,
+                         [](std::uint32_t l, const FourByteRun &run) { return l < run.linear; });
+    const FourByteRun &run = *(next - 1);
+    return static_cast<char16_t>(run.code + (linear - run.linear));
+}
+
+// Linear index of a BMP character's four-byte code, or -1 when it has none.
+long linearFromBmp(char16_t c)
+{
+    const auto next =
+        std::upper_bound(kRunsByCode.begin(), kRunsByCode.end(), c,
+                         [](char16_t u, const FourByteRun &run) { return u < run.code; });
+    if (next == kRunsByCode.begin())
+        return -1;
+    const FourByteRun &run = *(next - 1);
+    if (c - run.code >= run.count)
+        return -1;
+    return run.linear + (c - run.code);
+}
+
+bool isDigit(unsigned char b)
+{
+    return static_cast<unsigned>(b - 0x30) < 10;
+}
+bool isLead(unsigned char b)
+{
+    return static_cast<unsigned>(b - 0x81) < kLeadCount;
+}
+
+// Decodes a four-byte sequence at p (four bytes available, p[0] a lead and
+// p[1] a digit). Returns the code point, or 0 when the bytes are no character.
+char32_t decodeFourByte(const unsigned char *p)
+{
+    if (!isLead(p[2]) || !isDigit(p[3]))
+        return 0;
+    const std::uint32_t linear =
+        ((std::uint32_t(p[0] - 0x81) * 10 + (p[1] - 0x30)) * 126 + (p[2] - 0x81)) * 10 +
+        (p[3] - 0x30);
+    if (linear < kFourByteBmpCount)
+        return bmpFromLinear(linear);
+    if (linear - kSupplementaryBase < kSupplementaryCount)
+        return 0x10000 + (linear - kSupplementaryBase);
+    return 0;
+}
+
+void writeFourByte(unsigned char *o, std::uint32_t linear)
+{
+    o[3] = static_cast<unsigned char>(0x30 + linear % 10);
+    linear /= 10;
+    o[2] = static_cast<unsigned char>(0x81 + linear % 126);
+    linear /= 126;
+    o[1] = static_cast<unsigned char>(0x30 + linear % 10);
+    o[0] = static_cast<unsigned char>(0x81 + linear / 10);
+}
+
+// How many bytes decode() takes for the character at p (1 for a byte it
+// rejects).
+qsizetype sequenceLength(const unsigned char *p, const unsigned char *end)
+{
+    if (!isLead(*p) || end - p < 2)
+        return 1;
+    const unsigned col = p[1] - 0x40u;
+    if (col < kTrailColumns)
+        return kDoubleByte[(p[0] - 0x81) * kTrailColumns + col] != 0 ? 2 : 1;
+    if (isDigit(p[1]) && end - p >= 4 && decodeFourByte(p) != 0)
+        return 4;
+    return 1;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+bool isValidUtf8(const unsigned char *p, const unsigned char *end, bool *nonAscii)
+{
+    bool sawNonAscii = false;
+    while (p < end) {
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & kHighBits) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        sawNonAscii = true;
+        int more;
+        unsigned char lo = 0x80, hi = 0xBF; // allowed range of the first continuation
+        if (b >= 0xC2 && b <= 0xDF) {
+            more = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            if (b == 0xE0)
+                lo = 0xA0; // overlong
+            else if (b == 0xED)
+                hi = 0x9F; // surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3;
+            if (b == 0xF0)
+                lo = 0x90; // overlong
+            else if (b == 0xF4)
+                hi = 0x8F; // above U+10FFFF
+        } else {
+            return false;
+        }
+        if (end - p <= more || p[1] < lo || p[1] > hi)
+            return false;
+        for (int i = 2; i <= more; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        }
+        p += more + 1;
+    }
+    if (nonAscii)
+        *nonAscii = sawNonAscii;
+    return true;
+}
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
+
+bool hasBom(QByteArrayView bytes)
+{
+    return bytes.startsWith(QByteArrayView(kBom, 3));
+}
+
+} // namespace
+
+QString decode(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = p + bytes.size();
+    // Every byte gives at most one UTF-16 unit (a four-byte sequence gives at
+    // most two), so the byte count bounds the result.
+    QString text(bytes.size(), Qt::Uninitialized);
+    auto *const begin = reinterpret_cast<char16_t *>(text.data());
+    char16_t *o = begin;
+
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            // Line breaks and Latin text come in runs; copy them quickly.
+            *o++ = b;
+            ++p;
+            while (end - p >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p, 8);
+                if (word & kHighBits)
+                    break;
+                for (int i = 0; i < 8; ++i)
+                    o[i] = p[i];
+                o += 8;
+                p += 8;
+            }
+            continue;
+        }
+        if (isLead(b) && end - p >= 2) {
+            const unsigned col = p[1] - 0x40u;
+            if (col < kTrailColumns) {
+                const char16_t u = kDoubleByte[(b - 0x81) * kTrailColumns + col];
+                if (u != 0) {
+                    *o++ = u;
+                    p += 2;
+                    continue;
+                }
+            } else if (isDigit(p[1]) && end - p >= 4) {
+                if (const char32_t c = decodeFourByte(p)) {
+                    if (c < 0x10000) {
+                        *o++ = static_cast<char16_t>(c);
+                    } else {
+                        *o++ = QChar::highSurrogate(c);
+                        *o++ = QChar::lowSurrogate(c);
+                    }
+                    p += 4;
+                    continue;
+                }
+            }
+        }
+        *o++ = b == 0x80 ? kEuro : kReplacement;
+        ++p;
+    }
+
+    const qsizetype length = o - begin;
+    text.resize(length);
+    // Chinese text decodes to half its byte count; give the rest back.
+    if (text.capacity() - length > length / 4)
+        text.squeeze();
+    return text;
+}
+
+QByteArray encode(QStringView text)
+{
+    const char16_t *s = text.utf16();
+    const qsizetype n = text.size();
+    // Two bytes per UTF-16 unit hold everything but a BMP character that needs
+    // four bytes; that case makes room for itself.
+    QByteArray bytes(2 * n, Qt::Uninitialized);
+    auto *o = reinterpret_cast<unsigned char *>(bytes.data());
+
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c < 0x80) {
+            *o++ = static_cast<unsigned char>(c);
+            continue;
+        }
+        if (const std::uint16_t code = kDoubleByteReverse[c]) {
+            if (code > 0xFF)
+                *o++ = static_cast<unsigned char>(code >> 8);
+            *o++ = static_cast<unsigned char>(code);
+            continue;
+        }
+        std::uint32_t linear;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+            linear = kSupplementaryBase + (QChar::surrogateToUcs4(c, s[i + 1]) - 0x10000);
+            ++i;
+        } else if (const long l = QChar::isSurrogate(c) ? -1 : linearFromBmp(c); l >= 0) {
+            linear = static_cast<std::uint32_t>(l);
+            const qsizetype used = o - reinterpret_cast<unsigned char *>(bytes.data());
+            const qsizetype needed = used + 4 + 2 * (n - i - 1);
+            if (needed > bytes.size()) {
+                bytes.resize(needed + needed / 2);
+                o = reinterpret_cast<unsigned char *>(bytes.data()) + used;
+            }
+        } else {
+            *o++ = '?';
+            continue;
+        }
+        writeFourByte(o, linear);
+        o += 4;
+    }
+
+    const qsizetype length = o - reinterpret_cast<unsigned char *>(bytes.data());
+    bytes.resize(length);
+    if (bytes.capacity() - length > length / 4)
+        bytes.squeeze();
+    return bytes;
+}
+
+qsizetype cutPoint(QByteArrayView bytes, qsizetype maxBytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = p + bytes.size();
+    qsizetype at = 0;
+    while (p + at < end) {
+        const qsizetype len = sequenceLength(p + at, end);
+        if (at + len > maxBytes)
+            break;
+        at += len;
+    }
+    return at;
+}
+
+namespace
+{
+// UTF-16 text as Windows' editors save it ("Unicode"), byte-order mark first.
+bool startsWith(QByteArrayView bytes, char a, char b)
+{
+    return bytes.size() >= 2 && bytes[0] == a && bytes[1] == b;
+}
+
+QString fromUtf16(QByteArrayView bytes, bool bigEndian)
+{
+    if (bytes.size() < 2)
+        return {};
+    const qsizetype units = (bytes.size() - 2) / 2;
+    QString text(units, Qt::Uninitialized);
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data()) + 2;
+    for (qsizetype i = 0; i < units; ++i, p += 2)
+        text[i] = QChar(bigEndian ? char16_t(p[0] << 8 | p[1]) : char16_t(p[1] << 8 | p[0]));
+    if ((bytes.size() - 2) % 2)
+        text += QChar::ReplacementCharacter; // a lone last byte
+    return text;
+}
+
+QByteArray toUtf16(QStringView text, bool bigEndian)
+{
+    QByteArray bytes(2 + text.size() * 2, Qt::Uninitialized);
+    auto *p = reinterpret_cast<unsigned char *>(bytes.data());
+    *p++ = bigEndian ? 0xFE : 0xFF;
+    *p++ = bigEndian ? 0xFF : 0xFE;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        *p++ = bigEndian ? uchar(u >> 8) : uchar(u & 0xFF);
+        *p++ = bigEndian ? uchar(u & 0xFF) : uchar(u >> 8);
+    }
+    return bytes;
+}
+} // namespace
+
+Encoding detect(QByteArrayView bytes)
+{
+    // Neither mark can start GBK text (0xFF is no GBK byte, 0xFE 0xFF no pair).
+    if (startsWith(bytes, '\xFF', '\xFE'))
+        return Encoding::Utf16Le;
+    if (startsWith(bytes, '\xFE', '\xFF'))
+        return Encoding::Utf16Be;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    bool nonAscii = false;
+    if (!isValidUtf8(p, p + bytes.size(), &nonAscii))
+        return Encoding::Ansi;
+    if (hasBom(bytes))
+        return Encoding::Utf8Bom;
+    return nonAscii ? Encoding::Utf8 : Encoding::Ansi;
+}
+
+QString decodeDocument(QByteArrayView bytes, Encoding *found)
+{
+    const Encoding encoding = detect(bytes);
+    if (found)
+        *found = encoding;
+    return decodeAs(bytes, encoding);
+}
+
+QString decodeAs(QByteArrayView bytes, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8Bom:
+        return QString::fromUtf8(hasBom(bytes) ? bytes.sliced(3) : bytes);
+    case Encoding::Utf8:
+        return QString::fromUtf8(bytes);
+    case Encoding::Utf16Le:
+        return fromUtf16(bytes, false);
+    case Encoding::Utf16Be:
+        return fromUtf16(bytes, true);
+    case Encoding::Ansi:
+        break;
+    }
+    return decode(bytes);
+}
+
+QByteArray encodeDocument(QStringView text, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8Bom:
+        return QByteArray(kBom, 3) + text.toUtf8();
+    case Encoding::Utf8:
+        return text.toUtf8();
+    case Encoding::Utf16Le:
+        return toUtf16(text, false);
+    case Encoding::Utf16Be:
+        return toUtf16(text, true);
+    case Encoding::Ansi:
+        break;
+    }
+    return encode(text);
+}
+
+} // namespace qm::codepage

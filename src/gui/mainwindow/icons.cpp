@@ -1,0 +1,52 @@
+#include "gui/mainwindow/icons.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPixmap>
+
+namespace qm
+{
+
+namespace
+{
+QIcon drawIcon(const QColor &face, const QColor &page)
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal r = size / 8.0;
+        p.setBrush(face);
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(0, 0, size, size), r, r);
+        // An open book: two pages meeting at the spine.
+        p.setBrush(page);
+        const qreal m = size * 0.18;
+        const qreal mid = size / 2.0;
+        QPolygonF left{
+            {m, size * 0.28}, {mid - 1, size * 0.34}, {mid - 1, size * 0.80}, {m, size * 0.74}};
+        QPolygonF right{{size - m, size * 0.28},
+                        {mid + 1, size * 0.34},
+                        {mid + 1, size * 0.80},
+                        {size - m, size * 0.74}};
+        p.drawPolygon(left);
+        p.drawPolygon(right);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+} // namespace
+
+QIcon builtInIcon()
+{
+    return drawIcon(QColor(46, 110, 170), QColor(250, 250, 240));
+}
+QIcon hiddenIcon()
+{
+    return drawIcon(QColor(70, 140, 90), QColor(245, 250, 245));
+}
+
+} // namespace qm

@@ -1,0 +1,387 @@
+#include "gui/stealth/form3.h"
+
+#include "textview/fonts.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
+
+namespace qm
+{
+
+namespace
+{
+
+int px(double twips)
+{
+    return bar::twipsToPixels(twips);
+}
+
+void setTextColour(QLabel *label, const QColor &colour)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+}
+
+} // namespace
+
+Form3::Form3(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus)
+{
+    setObjectName(QStringLiteral("Form3"));
+    // The window in front must stay in front: a title feed follows it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(true);
+
+    auto label = [this](const char *name, const QString &caption, double points) {
+        auto *l = new QLabel(caption, this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setTextFormat(Qt::PlainText); // document text is never markup
+        l->setFont(songti(points));
+        l->setMargin(0);
+        l->installEventFilter(this);
+        return l;
+    };
+    Label1 = label("Label1", QStringLiteral("‖"), 14.25);
+    Label2 = label("Label2", QStringLiteral("欢迎使用本软件!"), 12);
+    Label3 = label("Label3", QStringLiteral("欢迎使用本软件！"), 12);
+    Label4 = label("Label4", QStringLiteral("※"), 10.5);
+    Label4->setCursor(Qt::SizeAllCursor);
+
+    for (QLabel *l : {Label1, Label2, Label3, Label4})
+        measure(l);
+    // Until a feed lays it out, the bar holds the marker and one line.
+    m_g.bar.width = m_g.label1.width + m_g.label2.width;
+    m_g.bar.height = m_g.label2.height;
+    bar::created(m_g);
+    apply(true);
+}
+
+bar::Box &Form3::boxOf(QLabel *label)
+{
+    if (label == Label1)
+        return m_g.label1;
+    if (label == Label2)
+        return m_g.label2;
+    if (label == Label3)
+        return m_g.label3;
+    return m_g.label4;
+}
+
+void Form3::measure(QLabel *label)
+{
+    // Measured from the font itself, so a font change can be followed
+    // before the label has updated its own size hint.
+    const QSize s = QFontMetrics(label->font()).size(Qt::TextSingleLine, label->text());
+    bar::Box &b = boxOf(label);
+    b.width = bar::pixelsToTwips(s.width());
+    b.height = bar::pixelsToTwips(s.height());
+}
+
+void Form3::apply(bool placed)
+{
+    // Unless a rule has just placed it, the bar stays where it is, which is
+    // where the user may have dragged it.
+    if (!placed) {
+        if (px(m_g.bar.left) != x())
+            m_g.bar.left = bar::pixelsToTwips(x());
+        if (px(m_g.bar.top) != y())
+            m_g.bar.top = bar::pixelsToTwips(y());
+    }
+    auto put = [](QLabel *l, const bar::Box &b) {
+        l->setGeometry(px(b.left), px(b.top), px(b.width), px(b.height));
+        l->setVisible(b.visible);
+    };
+    put(Label1, m_g.label1);
+    put(Label2, m_g.label2);
+    put(Label3, m_g.label3);
+    put(Label4, m_g.label4);
+    setGeometry(px(m_g.bar.left), px(m_g.bar.top), qMax(1, px(m_g.bar.width)),
+                qMax(1, px(m_g.bar.height)));
+}
+
+void Form3::screenTwips(double &width, double &height) const
+{
+    width = height = 0;
+    if (const QScreen *s = QGuiApplication::primaryScreen()) {
+        width = bar::pixelsToTwips(s->geometry().width());
+        height = bar::pixelsToTwips(s->geometry().height());
+    }
+}
+
+void Form3::toScreenOrigin()
+{
+    // The rules place the bar on a screen whose corner is 0,0.
+    if (const QScreen *s = QGuiApplication::primaryScreen()) {
+        m_g.bar.left += bar::pixelsToTwips(s->geometry().x());
+        m_g.bar.top += bar::pixelsToTwips(s->geometry().y());
+    }
+}
+
+void Form3::BarPlace()
+{
+    double w, h;
+    screenTwips(w, h);
+    bar::place(m_g, w, h);
+    toScreenOrigin();
+    apply(true);
+}
+
+void Form3::BarTakeLook(const QColor &textColour, const QColor &backColour, const QFont &viewFont)
+{
+    for (QLabel *l : {Label1, Label2, Label3, Label4}) {
+        setTextColour(l, textColour);
+        QFont f = l->font();
+        if (l == Label2 || l == Label3)
+            f.setBold(viewFont.bold());
+        if (viewFont.pointSizeF() > 0)
+            f.setPointSizeF(viewFont.pointSizeF());
+        else if (viewFont.pixelSize() > 0)
+            f.setPixelSize(viewFont.pixelSize());
+        l->setFont(f);
+        measure(l);
+    }
+    QPalette p = palette();
+    p.setColor(QPalette::Window, backColour);
+    setPalette(p);
+    apply();
+}
+
+void Form3::BarShowAsTextBar(bool twoLines)
+{
+    double w, h;
+    screenTwips(w, h);
+    bar::showAsTextBar(m_g, twoLines, w, h);
+    toScreenOrigin();
+    apply(true);
+}
+
+void Form3::BarShowAsControlStrip()
+{
+    double w, h;
+    screenTwips(w, h);
+    bar::showAsControlStrip(m_g, w, h);
+    toScreenOrigin();
+    apply(true);
+    show();
+}
+
+void Form3::WriteLine1(const QString &text, bool twoLines)
+{
+    Label2->setText(text);
+    measure(Label2);
+    bar::lineOneChanged(m_g, twoLines);
+    apply();
+}
+
+void Form3::WriteLine2(const QString &text)
+{
+    Label3->setText(text);
+    measure(Label3);
+    bar::lineTwoChanged(m_g);
+    apply();
+}
+
+void Form3::setSecondLineShown(bool shown)
+{
+    m_g.label3.visible = shown;
+    m_g.label4.visible = false;
+    apply();
+}
+
+void Form3::Label1Click()
+{
+    if (!m_control)
+        return;
+    const bool run = !m_control->feedRunning();
+    m_control->setFeedRunning(run);
+    Label1->setText(run ? QStringLiteral("‖") : QStringLiteral("→"));
+    measure(Label1);
+    apply();
+}
+
+void Form3::endFeed()
+{
+    if (!m_control)
+        return;
+    m_control->setFeedRunning(false);
+    m_control->feedEnded();
+}
+
+void Form3::BarStop()
+{
+    endFeed();
+    hide();
+}
+
+void Form3::Label2DblClick()
+{
+    BarStop();
+}
+
+void Form3::Label3DblClick()
+{
+    BarStop();
+}
+
+void Form3::Label4DblClick()
+{
+    BarStop();
+    if (m_control)
+        m_control->RestoreTargetTitle();
+}
+
+// --- Mouse --------------------------------------------------------------------
+
+bool Form3::pressed(Part part, QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return false;
+    m_press = Press{};
+    m_press.active = true;
+    m_press.part = part;
+    m_press.draggable = part == Part::Background || part == Part::Line1 || part == Part::Close;
+    m_press.startGlobal = event->globalPosition().toPoint();
+    m_press.startPos = pos();
+    if (part == Part::Line1)
+        Label2->setCursor(Qt::SizeAllCursor);
+    return true;
+}
+
+bool Form3::moved(QMouseEvent *event)
+{
+    if (!m_press.active || !m_press.draggable || !(event->buttons() & Qt::LeftButton))
+        return false;
+    const QPoint delta = event->globalPosition().toPoint() - m_press.startGlobal;
+    if (!m_press.dragging) {
+        // Below the platform's drag distance a press is still a click.
+        if (delta.manhattanLength() < QApplication::startDragDistance())
+            return true;
+        m_press.dragging = true;
+        // The window manager moves the bar where it can; the release then
+        // belongs to its move loop.
+        if (windowHandle() && windowHandle()->startSystemMove()) {
+            m_press.active = false;
+            return true;
+        }
+    }
+    move(m_press.startPos + delta);
+    return true;
+}
+
+bool Form3::released(Part part, QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return false;
+    const bool wasPressed = m_press.active && m_press.part == part;
+    const bool click = wasPressed && !m_press.dragging && !m_press.afterDoubleClick;
+    const bool dragged = m_press.dragging;
+    m_press.active = false;
+    if (part == Part::Line1)
+        Label2->unsetCursor();
+    QWidget *over = part == Part::Background ? static_cast<QWidget *>(this)
+                    : part == Part::Marker   ? Label1
+                    : part == Part::Line1    ? Label2
+                    : part == Part::Line2    ? Label3
+                                             : Label4;
+    const bool inside = over->rect().contains(event->position().toPoint());
+    if (part == Part::Close && !dragged && m_control)
+        m_control->restoreTargetWindow();
+    if (click && inside &&
+        (part == Part::Marker || part == Part::Line1 || part == Part::Background))
+        Label1Click();
+    return true;
+}
+
+bool Form3::doubleClicked(Part part, QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return false;
+    // The second press of a double-click is no click of its own.
+    m_press = Press{};
+    m_press.active = true;
+    m_press.part = part;
+    m_press.afterDoubleClick = true;
+    switch (part) {
+    case Part::Line1:
+        Label2DblClick();
+        break;
+    case Part::Line2:
+        Label3DblClick();
+        break;
+    case Part::Close:
+        Label4DblClick();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool Form3::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *label = qobject_cast<QLabel *>(watched);
+    if (!label || label->parent() != this)
+        return QWidget::eventFilter(watched, event);
+    const Part part = label == Label1   ? Part::Marker
+                      : label == Label2 ? Part::Line1
+                      : label == Label3 ? Part::Line2
+                                        : Part::Close;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        return pressed(part, static_cast<QMouseEvent *>(event));
+    case QEvent::MouseMove:
+        return moved(static_cast<QMouseEvent *>(event));
+    case QEvent::MouseButtonRelease:
+        return released(part, static_cast<QMouseEvent *>(event));
+    case QEvent::MouseButtonDblClick:
+        return doubleClicked(part, static_cast<QMouseEvent *>(event));
+    case QEvent::FontChange:
+        // The labels size themselves to their text, also when another part
+        // of the program changes their font.
+        measure(label);
+        apply(false);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void Form3::mousePressEvent(QMouseEvent *event)
+{
+    if (!pressed(Part::Background, event))
+        QWidget::mousePressEvent(event);
+}
+
+void Form3::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!moved(event))
+        QWidget::mouseMoveEvent(event);
+}
+
+void Form3::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!released(Part::Background, event))
+        QWidget::mouseReleaseEvent(event);
+}
+
+void Form3::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (!doubleClicked(Part::Background, event))
+        QWidget::mouseDoubleClickEvent(event);
+}
+
+void Form3::closeEvent(QCloseEvent *event)
+{
+    endFeed();
+    event->accept();
+}
+
+} // namespace qm

@@ -1,0 +1,359 @@
+// Reading history and settings across runs of the main window, through the
+// real Lishi.ly and Options.ini in a private program folder.
+#include "formfixture.h"
+
+#include "gui/controls/aerobutton.h"
+#include "gui/sidebar/folderlist.h"
+#include "textview/readingview.h"
+#include "gui/options/options.h"
+#include "core/profilefile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QRadioButton>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace
+{
+
+class HistoryOptionsTest : public FormFixture
+{
+protected:
+    QString lishi() const { return programFile(QStringLiteral("Lishi.ly")); }
+    QString ini() const { return programFile(QStringLiteral("Options.ini")); }
+    void writeIni(const QString &body) { writeGbk(ini(), body); }
+    QString iniValue(const QString &key) const
+    {
+        return ReadIniKey(ini(), QStringLiteral("OPTION"), key);
+    }
+};
+
+TEST_F(HistoryOptionsTest, OpeningABThenAAgainGivesABAndTheFileSaysSo)
+{
+    Form1 &f = start();
+    const QString a = doc("a.txt");
+    const QString b = doc("b.txt");
+    writeGbk(a, QStringLiteral("甲"));
+    writeGbk(b, QStringLiteral("乙"));
+    f.loader->OpenDocument(a);
+    f.loader->OpenDocument(b);
+    f.loader->OpenDocument(a);
+    ASSERT_EQ(f.Lishi->count(), 3);
+    EXPECT_EQ(f.Lishi->caption(1), a);
+    EXPECT_EQ(f.Lishi->caption(2), b);
+    const QByteArray bytes = readBytes(lishi());
+    ASSERT_EQ(bytes.size(), 3 * 315);
+    EXPECT_EQ(bytes.left(315), padded("3", 15) + padded("haha", 300));
+    EXPECT_EQ(bytes.mid(315, 315), padded("0", 15) + padded(codepage::encode(a), 300));
+    EXPECT_EQ(bytes.mid(630, 315), padded("0", 15) + padded(codepage::encode(b), 300));
+}
+
+TEST_F(HistoryOptionsTest, StartUpLoadsWhatADamagedFileHolds)
+{
+    // The header counts 5 items (4 entries) but only 3 entry records follow.
+    QByteArray bytes = padded("5", 15) + padded("haha", 300);
+    for (const char *p : {"/x/1.txt", "/x/2.txt", "/x/3.txt"})
+        bytes += padded("12", 15) + padded(p, 300);
+    writeBytes(lishi(), bytes);
+    Form1 &f = start();
+    ASSERT_EQ(f.Lishi->count(), 4);
+    EXPECT_EQ(f.Lishi->caption(3), QStringLiteral("/x/3.txt"));
+    EXPECT_EQ(f.Lishi->tag(3), QStringLiteral("12"));
+    form.reset();
+    // Garbage never stops the start.
+    writeBytes(lishi(), QByteArray("\xff\xfe\x00garbage", 10).repeated(50));
+    EXPECT_EQ(start().Lishi->count(), 1);
+}
+
+TEST_F(HistoryOptionsTest, ClearingWhileTheRecentListShowsLeavesOneRow)
+{
+    writeIni(QStringLiteral("[OPTION]\r\nOpenpath=/old/path.txt\r\n"));
+    Form1 &f = start();
+    writeGbk(doc("a.txt"), QStringLiteral("甲"));
+    f.loader->OpenDocument(doc("a.txt"));
+    f.Option5->click();
+    ASSERT_FALSE(f.List1->isHidden());
+    ASSERT_EQ(f.List1->count(), 2);
+    f.Lishi->clearAction()->trigger();
+    ASSERT_EQ(f.List1->count(), 1);
+    EXPECT_EQ(f.List1->item(0)->text(), QStringLiteral("继续上次阅读"));
+    EXPECT_FALSE(QFile::exists(lishi()));
+    EXPECT_EQ(f.Lishi->count(), 1);
+    EXPECT_EQ(iniValue(QStringLiteral("Openpath")), QString());
+    // ResumePath stays: continue reading still opens the last document.
+    EXPECT_EQ(f.m.ResumePath, QStringLiteral("/old/path.txt"));
+}
+
+TEST_F(HistoryOptionsTest, RowZeroOfTheRecentListContinuesReadingEvenWhileTheItemIsDisabled)
+{
+    const QString a = doc("a.txt");
+    writeGbk(a, QStringLiteral("天地玄黄宇宙洪荒").repeated(20));
+    writeIni(QStringLiteral("[OPTION]\r\nOpenpath=%1\r\nselstratu=42\r\n").arg(a));
+    Form1 &f = start();
+    f.Lishi->setContinueEnabled(false);
+    f.Option5->click();
+    f.List1->setCurrentRow(0);
+    emit f.List1->itemClicked(f.List1->item(0));
+    EXPECT_EQ(f.m.CurFile, a);
+    EXPECT_EQ(f.Text1->SelStart(), 42);
+    EXPECT_EQ(f.Lishi->caption(1), a);
+}
+
+TEST_F(HistoryOptionsTest, FirstRunWritesEveryKeyButOpenpathInTableOrder)
+{
+    start();
+    EXPECT_TRUE(quit());
+    const QString body = codepage::decode(readBytes(ini()));
+    QStringList keys;
+    for (const QString &line : body.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        if (!line.startsWith(u'['))
+            keys << line.section(u'=', 0, 0);
+    QStringList expected;
+    for (const QString &k : OptionKeys())
+        if (k != QLatin1String("Openpath"))
+            expected << k;
+    EXPECT_EQ(keys, expected);
+    EXPECT_TRUE(body.startsWith(QStringLiteral("[OPTION]\r\n")));
+    EXPECT_EQ(iniValue("textBackColor"), QStringLiteral("16761024"));
+    EXPECT_EQ(iniValue("textFontSize"), QStringLiteral("18"));
+    EXPECT_EQ(iniValue("text2str"), QStringLiteral("30"));
+    EXPECT_EQ(iniValue("Npagevisible"), QStringLiteral("False"));
+    EXPECT_EQ(iniValue("Topshow"), QStringLiteral("0"));
+    EXPECT_EQ(iniValue("Txtlocked"), QStringLiteral("True"));
+    EXPECT_EQ(iniValue("Dirpath"), QDir::cleanPath(SpecialFolderPath(5)));
+}
+
+TEST_F(HistoryOptionsTest, ValueConversionsAtStartUp)
+{
+    const struct {
+        QString line;
+        std::function<void(Form1 &)> check;
+    } cases[] = {
+        {"Topshow=True", [](Form1 &f) { EXPECT_FALSE(f.m.TopShow); }},
+        {"Topshow=1",
+         [](Form1 &f) {
+             EXPECT_TRUE(f.m.TopShow);
+             EXPECT_TRUE(f.ManuTop->isChecked());
+         }},
+        {"Topshow=2", [](Form1 &f) { EXPECT_TRUE(f.m.TopShow); }},
+        {"timlong=2.5", [](Form1 &f) { EXPECT_EQ(f.m.RestMinutes, 2); }},
+        {"timlong=3.5", [](Form1 &f) { EXPECT_EQ(f.m.RestMinutes, 4); }},
+        {"timlong=letters", [](Form1 &f) { EXPECT_EQ(f.m.RestMinutes, 0); }},
+        {"timlong=40000", [](Form1 &f) { EXPECT_EQ(f.m.RestMinutes, 0); }},
+        {"timlong=-5", [](Form1 &f) { EXPECT_EQ(f.m.RestMinutes, 0); }},
+        {"Txtlocked=True\r\nSaveVisible=True",
+         [](Form1 &f) {
+             EXPECT_FALSE(f.Text1->Locked());
+             EXPECT_FALSE(f.text12->Locked());
+             EXPECT_TRUE(f.Edit->menuAction()->isVisible());
+         }},
+        {"Txtlocked=true\r\nSaveVisible=0", [](Form1 &f) { EXPECT_TRUE(f.Text1->Locked()); }},
+        // A custom icon that is not there is forgotten at start-up.
+        {"Iconame=icons/a.ico", [](Form1 &f) { EXPECT_EQ(f.m.IconFile, QString()); }},
+        {"Npagevisible=true",
+         [](Form1 &f) {
+             EXPECT_FALSE(f.Command1->isHidden());
+             EXPECT_TRUE(f.ManuCmdV->isChecked());
+             EXPECT_EQ(f.Command1->Tag(), QStringLiteral("true"));
+         }},
+        // A flag that fails its conversion leaves the designed state.
+        {"Npagevisible=\r\nSaveVisible=maybe\r\nnextfile=",
+         [](Form1 &f) {
+             EXPECT_FALSE(f.Command1->isHidden());
+             EXPECT_TRUE(f.Save->isVisible());
+             EXPECT_FALSE(f.m.SmartNext);
+             EXPECT_TRUE(f.m.OpenBinary);
+         }},
+        {"option10=False\r\noption12=False",
+         [](Form1 &f) {
+             for (auto *o : f.Option1)
+                 EXPECT_FALSE(o->isChecked());
+         }},
+        {"text2str= 24 \r\ntextFontSize=10.5\r\nFcuti=True",
+         [](Form1 &f) {
+             EXPECT_EQ(f.Text2->text(), QStringLiteral("24"));
+             EXPECT_DOUBLE_EQ(f.Text1->font().pointSizeF(), 10.5);
+             EXPECT_DOUBLE_EQ(f.text12->font().pointSizeF(), 10.5);
+             EXPECT_TRUE(f.Text1->font().bold());
+             EXPECT_TRUE(f.Fcuti->isChecked());
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        writeIni(QStringLiteral("[OPTION]\r\n") + c.line + QStringLiteral("\r\n"));
+        Form1 &f = start();
+        EXPECT_TRUE(f.Lishi->action(0)->isEnabled());
+        c.check(f);
+        form.reset();
+    }
+}
+
+TEST_F(HistoryOptionsTest, IconameWithAFolderPartJoinsTheProgramFolder)
+{
+    QDir(programDir.path()).mkpath(QStringLiteral("icons"));
+    QFile::copy(QStringLiteral(QM_TEST_DATA "/richedit-gbk.rtf"), programFile("icons/a.ico"));
+    writeIni(QStringLiteral("[OPTION]\r\nIconame= icons/a.ico \r\n"));
+    Form1 &f = start();
+    EXPECT_EQ(f.m.IconFile, programFile("icons/a.ico"));
+    EXPECT_TRUE(quit());
+    EXPECT_EQ(iniValue("Iconame"), QStringLiteral("a.ico"));
+}
+
+TEST_F(HistoryOptionsTest, AHandEditedFileKeepsEverythingButOurKeys)
+{
+    const QByteArray before = "; my notes\r\n"
+                              "[Other]\r\n"
+                              "keep = me\r\n"
+                              "\r\n"
+                              "[option]\r\n"
+                              "  TIMLONG =  7\r\n"
+                              "; a comment inside\r\n"
+                              "Savepath=/sv\r\n"
+                              "\r\n"
+                              "[Tail]\r\n"
+                              "x=1\r\n";
+    writeBytes(ini(), before);
+    Form1 &f = start();
+    EXPECT_EQ(f.m.RestMinutes, 7);
+    EXPECT_EQ(f.m.SavePath, QStringLiteral("/sv"));
+    EXPECT_TRUE(quit());
+    const QString after = codepage::decode(readBytes(ini()));
+    EXPECT_TRUE(
+        after.startsWith(QStringLiteral("; my notes\r\n[Other]\r\nkeep = me\r\n\r\n[option]\r\n")));
+    EXPECT_TRUE(after.contains(QStringLiteral("; a comment inside\r\nSavepath=/sv\r\n")));
+    EXPECT_TRUE(after.endsWith(QStringLiteral("[Tail]\r\nx=1\r\n")));
+    EXPECT_EQ(after.count(QStringLiteral("[")), 3);
+    EXPECT_EQ(ReadIniKey(ini(), "Tail", "x"), QStringLiteral("1"));
+    EXPECT_EQ(iniValue("timlong"), QStringLiteral("7"));
+    // Replaced in place under the file's own spelling, not added again.
+    EXPECT_EQ(after.count(QStringLiteral("timlong"), Qt::CaseInsensitive), 1);
+}
+
+TEST_F(HistoryOptionsTest, AFullRunContinuesReadingAfterARestart)
+{
+    const QString novel = doc("小说.txt");
+    writeGbk(novel, QStringLiteral("　　天地玄黄，宇宙洪荒。\r\n").repeated(400));
+    {
+        Form1 &f = start(novel);
+        EXPECT_FALSE(f.Lishi->action(0)->isEnabled()); // first run: no settings yet
+        f.Text1->setSelStart(1234);
+        f.m.CurSelStart = qint32(f.Text1->SelStart());
+        EXPECT_TRUE(quit());
+        form.reset();
+    }
+    EXPECT_EQ(iniValue("Openpath"), novel);
+    EXPECT_EQ(iniValue("selstratu"), QStringLiteral("1234"));
+    Form1 &f = start();
+    ASSERT_TRUE(f.Lishi->action(0)->isEnabled());
+    ASSERT_EQ(f.Lishi->count(), 2);
+    EXPECT_EQ(f.Lishi->tag(1), QStringLiteral("1234"));
+    f.Lishi->action(0)->trigger();
+    EXPECT_EQ(f.m.CurFile, novel);
+    EXPECT_EQ(f.Text1->SelStart(), 1234);
+    // The file browser starts in the document's folder.
+    EXPECT_EQ(f.windowTitle(), novel);
+}
+
+TEST_F(HistoryOptionsTest, DeletedDocumentKeepsTheOldOpenpath)
+{
+    writeIni(QStringLiteral("[OPTION]\r\nOpenpath=/before.txt\r\n"));
+    Form1 &f = start();
+    writeGbk(doc("gone.txt"), QStringLiteral("甲"));
+    f.loader->OpenDocument(doc("gone.txt"));
+    QFile::remove(doc("gone.txt"));
+    EXPECT_TRUE(quit());
+    EXPECT_EQ(iniValue("Openpath"), QStringLiteral("/before.txt"));
+}
+
+} // namespace
+
+namespace {
+
+using namespace qm;
+using namespace qm::test;
+
+class SavedPlaceTest : public FormFixture {
+protected:
+    QString ini() const { return programFile(QStringLiteral("Options.ini")); }
+    QString iniValue(const QString &key) const
+    {
+        return ReadIniKey(ini(), QStringLiteral("OPTION"), key);
+    }
+};
+
+// The last run's document keeps its saved place until this run has shown
+// it: a start that opens another file, or none, must not reset it to 0.
+TEST_F(SavedPlaceTest, ARunThatDidNotShowTheDocumentKeepsItsPlace)
+{
+    const QString x = doc("x.txt");
+    const QString y = doc("y.txt");
+    writeGbk(x, QStringLiteral("天地玄黄").repeated(500));
+    writeGbk(y, QStringLiteral("宇宙洪荒"));
+    writeBytes(programFile("Lishi.ly"), padded("2", 15) + padded("haha", 300) +
+                                            padded("1234", 15) + padded(codepage::encode(x), 300));
+    writeGbk(ini(), QStringLiteral("[OPTION]\r\nOpenpath=%1\r\nselstratu=1234\r\n").arg(x));
+
+    // A run that opens nothing and quits.
+    start();
+    EXPECT_TRUE(quit());
+    form.reset();
+    EXPECT_EQ(iniValue("selstratu"), QStringLiteral("1234"));
+    EXPECT_EQ(iniValue("Openpath"), x);
+
+    // A run that starts with another file on the command line.
+    Form1 &f = start(y);
+    ASSERT_EQ(f.Lishi->count(), 3);
+    EXPECT_EQ(f.Lishi->caption(2), x);
+    EXPECT_EQ(f.Lishi->tag(2), QStringLiteral("1234"));
+    f.LishiClick(2);
+    EXPECT_EQ(f.Text1->SelStart(), 1234);
+}
+
+TEST_F(SavedPlaceTest, FileBrowserStartsAtTheDocumentsFolderOrAtDirpath)
+{
+    QDir(docs.path()).mkpath(QStringLiteral("books/other"));
+    const QString novel = doc("books/小说.txt");
+    writeGbk(novel, QStringLiteral("甲"));
+    const QString other = QDir::cleanPath(doc("books/other"));
+    const struct {
+        QString body;
+        QString folder;
+    } cases[] = {
+        {QStringLiteral("Openpath=%1\r\nDirpath=%2").arg(novel, other),
+         QDir::cleanPath(doc("books"))},
+        {QStringLiteral("Openpath=\r\nDirpath=%1").arg(other), other},
+    };
+    for (const auto &c : cases) {
+        writeGbk(ini(), QStringLiteral("[OPTION]\r\n") + c.body + QStringLiteral("\r\n"));
+        Form1 &f = start();
+        EXPECT_EQ(f.Dir1->Path(), c.folder) << c.body.toStdString();
+        EXPECT_EQ(f.m.DirPath, c.folder);
+        form.reset();
+    }
+}
+
+TEST_F(SavedPlaceTest, DesignedColoursAndIconWhateverTheDesktopSays)
+{
+    // A dark desktop theme does not leak into the designed black text.
+    const QPalette before = QApplication::palette();
+    QPalette light = before;
+    light.setColor(QPalette::Text, QColor(230, 230, 230));
+    QApplication::setPalette(light);
+    writeBytes(programFile("bad.ico"), "not a picture");
+    writeGbk(ini(), QStringLiteral("[OPTION]\r\nIconame=bad.ico\r\nicorgb=True\r\n"));
+    Form1 &f = start();
+    QApplication::setPalette(before);
+    EXPECT_EQ(f.Text1->foreColor(), QColor(0, 0, 0));
+    // A custom icon file that is no picture leaves the built-in one.
+    EXPECT_FALSE(f.Image1.pixmap(32).isNull());
+    EXPECT_FALSE(f.windowIcon().pixmap(32).isNull());
+    EXPECT_TRUE(quit());
+    EXPECT_EQ(iniValue("textforeColor"), QStringLiteral("0"));
+}
+
+} // namespace

@@ -1,0 +1,402 @@
+// Page turns, steps through a numbered series, the keys and double-click that
+// minimise the reader, and caret tracking.
+#include "formfixture.h"
+
+#include "gui/controls/aerobutton.h"
+#include "textview/readingview.h"
+#include "core/navigation.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace
+{
+
+// A text of many short lines (several pages), ending in a long line so that
+// the start of the last line is not the end of the text.
+QString pages(const QString &name)
+{
+    QString t;
+    for (int i = 0; i < 120; ++i)
+        t += name + QStringLiteral("第%1行\r\n").arg(i);
+    return t + QStringLiteral("最后一行文字很长很长很长");
+}
+
+class NavigationTest : public FormFixture
+{
+protected:
+    QString file(const QString &relative, const QString &text = {})
+    {
+        const QString path = doc(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        // UTF-8: the GBK bytes of some names (小说) happen to be valid UTF-8.
+        writeBytes(path, (text.isEmpty() ? relative : text).toUtf8());
+        return path;
+    }
+};
+
+TEST(NextPageDecision, EndOfTextOrUnmovedCaretStepsOnlyWithSmartNext)
+{
+    const struct {
+        bool smartNext;
+        qint64 caret, length;
+        QString endMark;
+        bool steps;
+    } cases[] = {
+        {true, 8, 10, {}, false},   {true, 9, 10, {}, true},      {true, 10, 10, {}, true},
+        {true, 0, 0, {}, true},     {true, 5, 10, "5", true},     {true, 5, 10, "6", false},
+        {true, 5, 10, "05", false}, {false, 10, 10, "10", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(nextPageStepsFile(c.smartNext, c.caret, c.length, c.endMark), c.steps)
+            << c.caret << "/" << c.length << " mark " << c.endMark.toStdString();
+}
+
+TEST_F(NavigationTest, SeriesStepsToTheNeighbourOrTheOneAfterOrNothing)
+{
+    Form1 &f = start();
+    const struct {
+        QString dir, from;
+        QStringList present;
+        int step;
+        QString opens; // empty: nothing happens
+        bool padded = false;
+    } cases[] = {
+        {"a", "小说12.txt", {"小说13.txt", "小说14.txt"}, 1, "小说13.txt"},
+        {"b", "小说12.txt", {"小说14.txt"}, 1, "小说14.txt"},
+        {"c", "小说12.txt", {"小说15.txt"}, 1, {}},
+        {"d", "小说12.txt", {"小说11.txt", "小说10.txt"}, -1, "小说11.txt"},
+        {"e", "小说12.txt", {"小说10.txt"}, -1, "小说10.txt"},
+        {"f", "part01.txt", {"part02.txt", "part2.txt"}, 1, "part2.txt"},
+        {"g", "第3章.txt", {"第4章.txt", "第3章1.txt"}, 1, "第3章1.txt"},
+        {"h", "小说 12.txt", {"小说 13.txt", "小说13.txt"}, 1, "小说13.txt"},
+        {"i", "1.txt", {"0.txt"}, -1, "0.txt"},
+        {"j", "0.txt", {"-1.txt"}, -1, "-1.txt"},
+        {"k", "卷7.rtf", {"卷8.rtf", "卷8.txt"}, 1, "卷8.txt"},
+        {"l", "小说12.txt", {"小说13.txt"}, 1, "小说13.txt", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.dir + u'/' + c.from).toStdString());
+        const QString from = file(c.dir + u'/' + c.from, QStringLiteral("起点"));
+        for (const QString &p : c.present)
+            file(c.dir + u'/' + p);
+        f.loader->OpenDocument(from);
+        ASSERT_EQ(f.m.CurFile, from);
+        if (c.padded)
+            f.m.CurFile = QStringLiteral("  ") + from + u' ';
+        dialogs.messages.clear();
+        (c.step > 0 ? f.ManuDownFile : f.ManuUpFile)->trigger();
+        if (c.opens.isEmpty()) {
+            EXPECT_EQ(f.m.CurFile, from);
+            EXPECT_EQ(f.loader->visibleView()->Text(), QStringLiteral("起点"));
+        } else {
+            EXPECT_EQ(f.m.CurFile, doc(c.dir + u'/' + c.opens));
+            EXPECT_EQ(f.loader->visibleView()->Text(), c.dir + u'/' + c.opens);
+            EXPECT_EQ(f.Lishi->caption(1), doc(c.dir + u'/' + c.opens));
+        }
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+    }
+}
+
+TEST_F(NavigationTest, HistoryIsSavedAndReloadedOnlyWhileTheCurrentFileExists)
+{
+    Form1 &f = start();
+    QStringList calls;
+    const auto save = f.SaveHistory;
+    const auto load = f.LoadHistory;
+    f.SaveHistory = [&] {
+        calls << "save";
+        if (save)
+            save();
+    };
+    f.LoadHistory = [&] {
+        calls << "load";
+        if (load)
+            load();
+    };
+    f.m.CurFile = doc(QStringLiteral("不存在12.txt"));
+    f.StepFile(1);
+    EXPECT_TRUE(calls.isEmpty());
+    f.loader->OpenDocument(file(QStringLiteral("在12.txt")));
+    calls.clear();
+    f.StepFile(1);
+    EXPECT_EQ(calls, (QStringList{"save", "load"}));
+}
+
+TEST_F(NavigationTest, HistoryHitOpensWithItsSavedCaret)
+{
+    Form1 &f = start();
+    const QString twelve = file(QStringLiteral("小说12.txt"), pages(QStringLiteral("甲")));
+    const QString thirteen = file(QStringLiteral("小说13.txt"), pages(QStringLiteral("乙")));
+    f.loader->OpenDocument(thirteen);
+    f.Text1->setSelStart(40);
+    press(f.Text1, Qt::Key_Control); // caret tracking records 40
+    f.loader->OpenDocument(twelve);
+    ASSERT_EQ(f.Lishi->caption(2), thirteen);
+    ASSERT_EQ(f.Lishi->tag(2), QStringLiteral("40"));
+    f.ManuDownFile->trigger();
+    EXPECT_EQ(f.m.CurFile, thirteen);
+    EXPECT_EQ(f.Text1->SelStart(), 40);
+}
+
+TEST_F(NavigationTest, HistoryIsSearchedBeforeTheFolderAndGoesThroughTheLishiClick)
+{
+    Form1 &f = start();
+    const QString twelve = file(QStringLiteral("小说12.txt"));
+    const QString thirteen = file(QStringLiteral("小说13.txt"));
+    file(QStringLiteral("小说14.txt"));
+    f.loader->OpenDocument(thirteen);
+    f.loader->OpenDocument(twelve);
+    QList<int> clicked;
+    f.LishiClick = [&](int k) { clicked << k; };
+    f.ManuDownFile->trigger();
+    EXPECT_EQ(clicked, QList<int>{2});
+
+    // An entry whose file is gone still wins over the file after it.
+    f.LishiClick = nullptr;
+    QFile::remove(thirteen);
+    f.ManuDownFile->trigger();
+    EXPECT_EQ(f.m.CurFile, thirteen);
+    EXPECT_EQ(f.windowTitle(), f.m.AppTitle);
+    EXPECT_EQ(f.Text1->Text(), QStringLiteral("小说12.txt"));
+}
+
+TEST_F(NavigationTest, NextPageAtTheEndOpensTheNextFile)
+{
+    Form1 &f = start();
+    const QString twelve = file(QStringLiteral("小说12.txt"), pages(QStringLiteral("甲")));
+    const QString thirteen = file(QStringLiteral("小说13.txt"));
+    for (const bool smart : {false, true}) {
+        f.m.SmartNext = smart;
+        f.loader->OpenDocument(twelve);
+        f.Text1->setSelStart(f.Text1->length());
+        f.Command1->click();
+        settle();
+        EXPECT_EQ(f.m.CurFile, smart ? thirteen : twelve) << smart;
+    }
+}
+
+TEST_F(NavigationTest, PageKeyActsAfterTheHandlerRecordedEndMark)
+{
+    Form1 &f = start();
+    f.loader->OpenDocument(file(QStringLiteral("长篇.txt"), pages(QStringLiteral("甲"))));
+    f.Text1->setSelStart(0);
+    f.Command1->click();
+    EXPECT_EQ(f.Command2->Tag(), QStringLiteral("0"));
+    EXPECT_EQ(f.Text1->SelStart(), 0); // queued, not yet handled
+    settle();
+    const qint64 down = f.Text1->SelStart();
+    EXPECT_GT(down, 0);
+    f.Command1->click();
+    settle();
+    const qint64 twice = f.Text1->SelStart();
+    EXPECT_GT(twice, down);
+    EXPECT_EQ(f.Command2->Tag(), QString::number(down));
+
+    f.Command2->click();
+    EXPECT_EQ(f.Command2->Tag(), QString::number(twice));
+    settle();
+    EXPECT_LT(f.Text1->SelStart(), twice);
+}
+
+TEST_F(NavigationTest, UnmovedPageDownThenNextPageOpensTheNextFile)
+{
+    Form1 &f = start();
+    const QString twelve = file(QStringLiteral("小说12.txt"), pages(QStringLiteral("甲")));
+    const QString thirteen = file(QStringLiteral("小说13.txt"));
+    f.loader->OpenDocument(twelve);
+    const qint64 length = f.Text1->length();
+    qint64 beforeLastTurn = -1;
+    int turns = 0;
+    for (; turns < 200 && f.m.CurFile == twelve; ++turns) {
+        const qint64 before = f.Text1->SelStart();
+        // The last page-down left the caret where it was.
+        const bool unmoved = before == beforeLastTurn;
+        f.Command1->click();
+        settle();
+        if (f.m.CurFile != twelve) {
+            EXPECT_TRUE(unmoved) << "opened while the caret still moved, at " << before;
+            EXPECT_LE(before, length - 2); // not the end-of-text rule
+            break;
+        }
+        EXPECT_FALSE(unmoved);
+        beforeLastTurn = before;
+    }
+    EXPECT_EQ(f.m.CurFile, thirteen);
+    EXPECT_GT(turns, 2); // it paged through the text first
+}
+
+TEST_F(NavigationTest, PreviousPageAtTheTopThenNextPageOpensTheNextFile)
+{
+    Form1 &f = start();
+    f.loader->OpenDocument(file(QStringLiteral("小说12.txt"), pages(QStringLiteral("甲"))));
+    const QString thirteen = file(QStringLiteral("小说13.txt"));
+    f.Text1->setSelStart(0);
+    f.Command2->click();
+    settle();
+    EXPECT_EQ(f.Text1->SelStart(), 0);
+    f.Command1->click();
+    EXPECT_EQ(f.m.CurFile, thirteen);
+}
+
+TEST_F(NavigationTest, ArrowsStepOnlyWithArrowNextAndEditingOff)
+{
+    Form1 &f = start();
+    const QString twelve = file(QStringLiteral("小说12.txt"), QStringLiteral("十二回正文"));
+    const QString eleven = file(QStringLiteral("小说11.txt"));
+    const QString thirteen = file(QStringLiteral("小说13.txt"));
+    const struct {
+        bool arrowNext, editing;
+        int key;
+        QString opens;
+    } cases[] = {
+        {true, false, Qt::Key_Right, thirteen}, {true, false, Qt::Key_Left, eleven},
+        {true, true, Qt::Key_Right, twelve},    {false, false, Qt::Key_Right, twelve},
+        {true, false, Qt::Key_Down, twelve},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.arrowNext << c.editing << " key " << c.key);
+        f.loader->OpenDocument(twelve);
+        f.m.ArrowNext = c.arrowNext;
+        f.Save->setVisible(c.editing);
+        f.Text1->setSelStart(2);
+        press(f.Text1, c.key);
+        EXPECT_EQ(f.m.CurFile, c.opens);
+        EXPECT_EQ(f.m.CurSelStart, 2); // recorded before the key acts
+        if (c.opens == twelve && c.key == Qt::Key_Right) {
+            EXPECT_EQ(f.Text1->SelStart(), 3); // the view still moves the caret
+        }
+    }
+}
+
+TEST_F(NavigationTest, TheArrowThatOpensTheNextFileLeavesItsRestoredCaret)
+{
+    Form1 &f = start();
+    const QString twelve = file(QStringLiteral("小说12.txt"), QStringLiteral("十二回正文"));
+    const QString thirteen = file(QStringLiteral("小说13.txt"), QStringLiteral("第十三回的正文"));
+    f.loader->OpenDocument(thirteen);
+    f.Text1->setSelStart(4);
+    f.m.CurSelStart = 4;
+    f.loader->OpenDocument(twelve);
+    ASSERT_EQ(f.Lishi->tag(2), QStringLiteral("4"));
+    f.Save->setVisible(false);
+    press(f.Text1, Qt::Key_Right);
+    EXPECT_EQ(f.m.CurFile, thirteen);
+    EXPECT_EQ(f.Text1->SelStart(), 4);
+}
+
+TEST_F(NavigationTest, SpaceAndShiftMinimiseOnlyALockedView)
+{
+    Form1 &f = start();
+    f.loader->OpenDocument(file(QStringLiteral("短篇.txt"), QStringLiteral("甲乙")));
+    const struct {
+        bool locked;
+        int key;
+        QString text;
+        bool minimises;
+        QString after;
+    } cases[] = {
+        {true, Qt::Key_Space, " ", true, "甲乙"},
+        {true, Qt::Key_Shift, {}, true, "甲乙"},
+        {false, Qt::Key_Space, " ", false, "甲 乙"},
+        {false, Qt::Key_Shift, {}, false, "甲乙"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.locked << " key " << c.key);
+        f.Text1->setText(QStringLiteral("甲乙"));
+        f.Text1->setLocked(c.locked);
+        f.text12->setLocked(c.locked);
+        f.Text1->setSelStart(1);
+        f.Text1->setFocus();
+        press(f.Text1, c.key, c.text);
+        EXPECT_EQ(f.isMinimized(), c.minimises);
+        EXPECT_FALSE(f.isHidden()); // no tray here: an ordinary minimise
+        EXPECT_EQ(f.Text1->Text(), c.after);
+        f.showNormal();
+    }
+}
+
+TEST_F(NavigationTest, WindowKeysMinimiseOnlyWithoutAFocusedControl)
+{
+    Form1 &f = start();
+    const struct {
+        bool locked;
+        int key;
+        bool minimises;
+    } cases[] = {
+        {true, Qt::Key_Shift, true},   {false, Qt::Key_Shift, true}, {true, Qt::Key_Space, true},
+        {false, Qt::Key_Space, false}, {true, Qt::Key_A, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.locked << " key " << c.key);
+        f.Text1->setLocked(c.locked);
+        if (QWidget *w = f.focusWidget())
+            w->clearFocus();
+        ASSERT_EQ(f.focusWidget(), nullptr);
+        press(&f, c.key);
+        EXPECT_EQ(f.isMinimized(), c.minimises);
+        f.showNormal();
+    }
+    // A key that a focused control lets pass on to the window is not the
+    // window's own.
+    f.Text1->setLocked(false);
+    f.Text1->setFocus();
+    ASSERT_EQ(f.focusWidget(), f.Text1);
+    f.FormKeyDown(Qt::Key_Shift);
+    EXPECT_FALSE(f.isMinimized());
+}
+
+TEST_F(NavigationTest, DoubleClickOnEitherViewMinimises)
+{
+    Form1 &f = start();
+    for (ReadingView *view : {f.Text1, f.text12}) {
+        view->show();
+        const QPointF at(5, 5);
+        QMouseEvent e(QEvent::MouseButtonDblClick, at, view->viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &e);
+        EXPECT_TRUE(f.isMinimized()) << view->objectName().toStdString();
+        f.showNormal();
+    }
+}
+
+TEST_F(NavigationTest, CaretIsTrackedByKeysMouseAndFocusOfEitherView)
+{
+    Form1 &f = start();
+    const QString plain =
+        file(QStringLiteral("短篇.txt"), QStringLiteral("第一行\r\n第二行\r\n第三行"));
+    const QString large = doc(QStringLiteral("长篇.txt"));
+    writeGbk(large, QString(40000, QChar(u'字')));
+    for (const QString &path : {plain, large}) {
+        f.loader->OpenDocument(path);
+        ReadingView *view = f.loader->visibleView();
+        SCOPED_TRACE(view->objectName().toStdString());
+
+        view->setSelStart(7);
+        press(view, Qt::Key_Right);
+        EXPECT_EQ(f.m.CurSelStart, 7);
+        EXPECT_EQ(view->SelStart(), 8);
+
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(view, &out);
+        EXPECT_EQ(f.m.CurSelStart, 8);
+
+        f.m.CurSelStart = -1;
+        const QPointF at(2, 2);
+        QMouseEvent down(QEvent::MouseButtonPress, at, view->viewport()->mapToGlobal(at),
+                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, view->viewport()->mapToGlobal(at),
+                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &up);
+        EXPECT_EQ(f.m.CurSelStart, view->SelStart());
+        EXPECT_EQ(view->SelStart(), 0); // the click put the caret at the top left
+    }
+}
+
+} // namespace

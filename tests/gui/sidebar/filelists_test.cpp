@@ -1,0 +1,431 @@
+#include "gui/sidebar/drivelist.h"
+#include "gui/sidebar/filelist.h"
+#include "gui/sidebar/folderlist.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace qm;
+
+namespace
+{
+
+void touch(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write("x");
+}
+
+QStringList rows(const FileList &list)
+{
+    QStringList names;
+    for (int i = 0; i < list.ListCount(); ++i)
+        names << list.FileName(i);
+    return names;
+}
+
+void pressKey(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w, &press);
+}
+
+class Folder : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(tmp.isValid()); }
+    QString path(const QString &rel = QString()) const
+    {
+        return rel.isEmpty() ? QDir::cleanPath(tmp.path()) : QDir::cleanPath(tmp.filePath(rel));
+    }
+    QTemporaryDir tmp;
+};
+
+// ---------------------------------------------------------------- FileList
+
+TEST(FileNameOrder, TextOrderIgnoringCaseThenExact)
+{
+    struct Case {
+        const char16_t *a, *b;
+        bool less;
+    };
+    for (const Case &c :
+         {Case{u"10.txt", u"2.txt", true}, Case{u"2.txt", u"10.txt", false},
+          Case{u"a.txt", u"B.txt", true}, Case{u"B.txt", u"b.txt", true},
+          Case{u"b.txt", u"B.txt", false}, Case{u"x.txt", u"x.txt", false},
+          Case{u".h.txt", u"1.txt", true}, Case{u"小说2.txt", u"小说10.txt", false}})
+        EXPECT_EQ(fileNameLess(QString::fromUtf16(c.a), QString::fromUtf16(c.b)), c.less)
+            << QString::fromUtf16(c.a).toStdString() << " < "
+            << QString::fromUtf16(c.b).toStdString();
+}
+
+TEST_F(Folder, FileListShowsMatchingFilesInNameOrder)
+{
+    for (const char *name : {"2.txt", "10.txt", "1.txt", "b.txt", "B.txt", "A.txt", ".hidden.txt",
+                             "NOTE.TXT", "x.rtf", "notes.txt.bak", "小说.txt"})
+        touch(path(name));
+    ASSERT_TRUE(QDir(path()).mkdir("folder.txt"));
+    ASSERT_TRUE(QFile::link(path("nowhere"), path("dangling.txt")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600), 0);
+
+    FileList list;
+    list.setPath(path());
+    EXPECT_EQ(list.Path(), path());
+    EXPECT_EQ(rows(list), (QStringList{".hidden.txt", "1.txt", "10.txt", "2.txt", "A.txt", "B.txt",
+                                       "b.txt", "NOTE.TXT", "小说.txt"}));
+
+    list.setPattern("*.rtf; *.bak");
+    EXPECT_EQ(rows(list), (QStringList{"notes.txt.bak", "x.rtf"}));
+    list.setPattern("*");
+    EXPECT_EQ(list.ListCount(), 11);
+}
+
+TEST_F(Folder, FileListSelectionAndPaths)
+{
+    for (const char *name : {"1.txt", "2.txt", "3.txt"})
+        touch(path(name));
+    ASSERT_TRUE(QDir(path()).mkdir("other"));
+    touch(path("other/9.txt"));
+
+    FileList list;
+    EXPECT_EQ(list.selectionMode(), QAbstractItemView::ExtendedSelection);
+    list.setPath(path() + "/"); // a trailing "/" names the same folder
+    EXPECT_EQ(list.Path(), path());
+    EXPECT_EQ(list.filePath(1), path("2.txt"));
+    EXPECT_EQ(list.FileName(7), QString());
+    EXPECT_EQ(list.filePath(-1), QString());
+
+    list.setSelected(2, true);
+    list.setSelected(0, true);
+    EXPECT_EQ(list.selectedRows(), (QList<int>{0, 2}));
+
+    // A re-read keeps the selection of the names still there, even when rows
+    // shift underneath.
+    touch(path("0.txt"));
+    QFile::remove(path("3.txt"));
+    list.Refresh();
+    EXPECT_EQ(rows(list), (QStringList{"0.txt", "1.txt", "2.txt"}));
+    EXPECT_EQ(list.selectedRows(), (QList<int>{1}));
+    list.setPath(path());
+    EXPECT_EQ(list.selectedRows(), (QList<int>{1}));
+
+    list.setPath(path("other"));
+    EXPECT_EQ(rows(list), QStringList{"9.txt"});
+    EXPECT_TRUE(list.selectedRows().isEmpty());
+}
+
+TEST_F(Folder, FileListClickComesFromTheUserOnly)
+{
+    for (const char *name : {"1.txt", "2.txt", "3.txt"})
+        touch(path(name));
+    FileList list;
+    list.setPath(path());
+    int clicks = 0;
+    QObject::connect(&list, &FileList::Click, [&] { ++clicks; });
+
+    list.setSelected(0, true);
+    list.Refresh();
+    EXPECT_EQ(clicks, 0);
+
+    list.setCurrentRow(0);
+    pressKey(&list, Qt::Key_Down);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(list.selectedRows(), (QList<int>{1}));
+    pressKey(&list, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(list.selectedRows(), (QList<int>{1, 2}));
+    pressKey(&list, Qt::Key_Down); // already on the last row: nothing moves
+    EXPECT_EQ(clicks, 2);
+
+    emit list.itemClicked(list.item(0)); // as the view does on a mouse click
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(Folder, FileListOfAVanishedFolderIsEmpty)
+{
+    ASSERT_TRUE(QDir(path()).mkpath("gone"));
+    touch(path("gone/1.txt"));
+    FileList list;
+    list.setPath(path("gone"));
+    list.setSelected(0, true);
+    ASSERT_EQ(list.ListCount(), 1);
+
+    ASSERT_TRUE(QDir(path("gone")).removeRecursively());
+    list.Refresh();
+    EXPECT_EQ(list.ListCount(), 0);
+    EXPECT_TRUE(list.selectedRows().isEmpty());
+
+    list.setPath(path("never/was"));
+    EXPECT_EQ(list.ListCount(), 0);
+    list.setPath(QString());
+    EXPECT_EQ(list.ListCount(), 0);
+}
+
+// -------------------------------------------------------------- FolderList
+
+// The texts of the chain from the root item down to the current item.
+QStringList chain(const FolderList &list)
+{
+    QStringList texts;
+    for (const QTreeWidgetItem *it = list.currentItem(); it; it = it->parent())
+        texts.prepend(it->text(0));
+    return texts;
+}
+
+TEST_F(Folder, FolderListShowsAncestorsThenSubfolders)
+{
+    for (const char *name : {"b", "a", ".hid", "10", "2", "B"})
+        ASSERT_TRUE(QDir(path()).mkdir(name));
+    touch(path("f.txt"));
+
+    FolderList list;
+    list.setPath(path());
+    EXPECT_EQ(list.Path(), path());
+
+    QStringList expected{"/"};
+    expected += path().split('/', Qt::SkipEmptyParts);
+    EXPECT_EQ(chain(list), expected);
+    EXPECT_EQ(list.itemPath(list.currentItem()), path());
+    EXPECT_EQ(list.itemPath(list.topLevelItem(0)), QString("/"));
+    EXPECT_EQ(list.topLevelItemCount(), 1);
+
+    EXPECT_EQ(list.subfolders(), (QStringList{".hid", "10", "2", "a", "B", "b"}));
+    const QTreeWidgetItem *first = list.currentItem()->child(0);
+    EXPECT_EQ(list.itemPath(first), path(".hid"));
+    EXPECT_TRUE(list.currentItem()->isExpanded());
+}
+
+TEST_F(Folder, FolderListChangeOnlyWhenTheFolderChanges)
+{
+    ASSERT_TRUE(QDir(path()).mkpath("a/b"));
+    touch(path("a/file.txt"));
+    FolderList list;
+    list.setPath(path());
+    int changes = 0;
+    QObject::connect(&list, &FolderList::Change, [&] { ++changes; });
+
+    list.setPath(path("a") + "/");
+    EXPECT_EQ(list.Path(), path("a"));
+    EXPECT_EQ(changes, 1);
+    list.setPath(path("a"));
+    EXPECT_EQ(changes, 1);
+
+    list.setPath("b"); // relative to the list's folder
+    EXPECT_EQ(list.Path(), path("a/b"));
+    list.setPath("../..");
+    EXPECT_EQ(list.Path(), path());
+    EXPECT_EQ(changes, 3);
+
+    // Not a folder: refused, nothing changes.
+    for (const QString &bad : {path("missing"), path("a/file.txt"), QString()})
+        list.setPath(bad);
+    EXPECT_EQ(list.Path(), path());
+    EXPECT_EQ(changes, 3);
+
+    list.setPath("/");
+    EXPECT_EQ(list.Path(), QString("/"));
+    EXPECT_EQ(chain(list), QStringList{"/"});
+}
+
+TEST_F(Folder, FolderListEntersAnActivatedFolder)
+{
+    ASSERT_TRUE(QDir(path()).mkpath("a/inner"));
+    ASSERT_TRUE(QDir(path()).mkpath("z"));
+    FolderList list;
+    list.setPath(path());
+    int changes = 0;
+    QObject::connect(&list, &FolderList::Change, [&] { ++changes; });
+
+    // Selecting a row alone does not move; Enter on it does.
+    list.setCurrentItem(list.currentItem()->child(0));
+    EXPECT_EQ(list.Path(), path());
+    pressKey(&list, Qt::Key_Return);
+    EXPECT_EQ(list.Path(), path("a"));
+    EXPECT_EQ(list.subfolders(), QStringList{"inner"});
+    EXPECT_EQ(changes, 1);
+
+    // An ancestor in the chain goes back up.
+    list.setCurrentItem(list.currentItem()->parent());
+    pressKey(&list, Qt::Key_Return);
+    EXPECT_EQ(list.Path(), path());
+    EXPECT_EQ(changes, 2);
+
+    // A subfolder removed since the list was read: the list is re-read and
+    // stays where it is.
+    ASSERT_TRUE(QDir(path("z")).removeRecursively());
+    QTreeWidgetItem *z = list.currentItem()->child(1);
+    ASSERT_EQ(z->text(0), QString("z"));
+    list.setCurrentItem(z);
+    pressKey(&list, Qt::Key_Return);
+    EXPECT_EQ(list.Path(), path());
+    EXPECT_EQ(list.subfolders(), QStringList{"a"});
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(Folder, FolderListMovesUpFromAVanishedFolder)
+{
+    ASSERT_TRUE(QDir(path()).mkpath("a/b/c"));
+    FolderList list;
+    list.setPath(path("a/b/c"));
+    int changes = 0;
+    QObject::connect(&list, &FolderList::Change, [&] { ++changes; });
+
+    list.Refresh(); // nothing vanished: no change
+    EXPECT_EQ(changes, 0);
+
+    ASSERT_TRUE(QDir(path("a")).removeRecursively());
+    list.Refresh();
+    EXPECT_EQ(list.Path(), path());
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(list.subfolders().isEmpty());
+}
+
+TEST_F(Folder, UnreadableFolderShowsWhatItCan)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    ASSERT_TRUE(QDir(path()).mkpath("locked/inside"));
+    touch(path("locked/1.txt"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path("locked")).constData(), 0), 0);
+
+    FolderList folders;
+    folders.setPath(path("locked"));
+    EXPECT_EQ(folders.Path(), path("locked"));
+    EXPECT_TRUE(folders.subfolders().isEmpty());
+    FileList files;
+    files.setPath(path("locked"));
+    EXPECT_EQ(files.ListCount(), 0);
+
+    ::chmod(QFile::encodeName(path("locked")).constData(), 0700);
+}
+
+// --------------------------------------------------------------- DriveList
+
+TEST(DriveList, WhichFileSystemsAreListed)
+{
+    struct Case {
+        const char *type;
+        const char *mount;
+        bool listed;
+    };
+    for (const Case &c : {Case{"ext4", "/", true},
+                          Case{"overlay", "/", true},
+                          Case{"ext4", "/home", true},
+                          Case{"vfat", "/media/u/STICK", true},
+                          Case{"vfat", "/run/media/u/STICK", true},
+                          Case{"tmpfs", "/tmp", true},
+                          Case{"nfs4", "/mnt/share", true},
+                          Case{"proc", "/proc", false},
+                          Case{"sysfs", "/sys", false},
+                          Case{"cgroup2", "/sys/fs/cgroup", false},
+                          Case{"tmpfs", "/sys/fs/cgroup", false},
+                          Case{"tmpfs", "/dev/shm", false},
+                          Case{"devtmpfs", "/dev", false},
+                          Case{"tmpfs", "/run", false},
+                          Case{"tmpfs", "/run/user/1000", false},
+                          Case{"fuse.portal", "/run/user/1000/doc", false},
+                          Case{"squashfs", "/snap/core/1", false},
+                          Case{"binfmt_misc", "/proc/sys/fs/binfmt_misc", false},
+                          Case{"autofs", "/mnt/auto", false},
+                          Case{"ext4", "/devices", true},
+                          Case{"ext4", "/running", true}})
+        EXPECT_EQ(DriveList::isListedFileSystem(c.type, c.mount), c.listed)
+            << c.type << " " << c.mount;
+}
+
+TEST(DriveList, MountPointOfAPath)
+{
+    const QStringList mounts{"/", "/home", "/home/u/usb", "/homework"};
+    struct Case {
+        const char *path;
+        const char *mount;
+    };
+    for (const Case &c : {Case{"/", "/"}, Case{"/etc/passwd", "/"}, Case{"/home", "/home"},
+                          Case{"/home/u", "/home"}, Case{"/homework/x", "/homework"},
+                          Case{"/home/u/usb", "/home/u/usb"}, Case{"/home/u/usb2/x", "/home"},
+                          Case{"/home/u/usb/书/1.txt", "/home/u/usb"}, Case{"relative/x", ""}})
+        EXPECT_EQ(DriveList::mountPointOf(c.path, mounts), QString(c.mount)) << c.path;
+    EXPECT_EQ(DriveList::mountPointOf("/x", {"/home"}), QString());
+}
+
+TEST(DriveList, ListsTheRealMountsWithRootFirst)
+{
+    DriveList drives;
+    const QStringList mounts = drives.mountPoints();
+    ASSERT_FALSE(mounts.isEmpty());
+    EXPECT_EQ(mounts.first(), QString("/"));
+    EXPECT_FALSE(mounts.contains("/proc"));
+    EXPECT_FALSE(mounts.contains("/sys"));
+    EXPECT_FALSE(mounts.contains("/dev"));
+    QStringList unique = mounts;
+    EXPECT_EQ(unique.removeDuplicates(), 0);
+    // Starts on the drive of the current folder.
+    EXPECT_EQ(drives.Drive(), DriveList::mountPointOf(QDir::current().canonicalPath(), mounts));
+}
+
+TEST_F(Folder, DriveOfAPathIsItsMountPoint)
+{
+    touch(path("1.txt"));
+    DriveList drives;
+    const QString actual = QDir::cleanPath(QStorageInfo(path()).rootPath());
+    ASSERT_TRUE(drives.mountPoints().contains(actual)) << actual.toStdString();
+
+    drives.setDrive(path("1.txt"));
+    EXPECT_EQ(drives.Drive(), actual);
+    drives.setDrive(path("not/yet/there.txt"));
+    EXPECT_EQ(drives.Drive(), actual);
+
+    // Every listed mount point is the drive of itself; Change() fires exactly
+    // when the chosen drive moves.
+    int changes = 0;
+    QObject::connect(&drives, &DriveList::Change, [&] { ++changes; });
+    int expected = 0;
+    for (const QString &m : drives.mountPoints()) {
+        const QString before = drives.Drive();
+        drives.setDrive(m);
+        EXPECT_EQ(drives.Drive(), m);
+        expected += before != m;
+        EXPECT_EQ(changes, expected);
+    }
+    drives.setDrive(QString()); // nothing to go by: stays
+    EXPECT_EQ(changes, expected);
+}
+
+TEST_F(Folder, DriveFolderAndFileListsChainTogether)
+{
+    ASSERT_TRUE(QDir(path()).mkdir("books"));
+    touch(path("books/2.txt"));
+    touch(path("books/10.txt"));
+
+    DriveList drives;
+    FolderList folders;
+    FileList files;
+    QObject::connect(&drives, &DriveList::Change, &folders,
+                     [&] { folders.setPath(drives.Drive()); });
+    QObject::connect(&folders, &FolderList::Change, &files, [&] { files.setPath(folders.Path()); });
+
+    // Where a document is opened: its drive, then its folder.
+    drives.setDrive(path("books/10.txt"));
+    folders.setPath(path("books"));
+    EXPECT_EQ(files.Path(), path("books"));
+    EXPECT_EQ(rows(files), (QStringList{"10.txt", "2.txt"}));
+
+    // The folder is deleted: the folder list climbs out and the files follow.
+    ASSERT_TRUE(QDir(path("books")).removeRecursively());
+    folders.Refresh();
+    EXPECT_EQ(folders.Path(), path());
+    EXPECT_EQ(files.Path(), path());
+    EXPECT_EQ(files.ListCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,371 @@
+// Start-up, the command line, OpenDocument and shutdown of the main window.
+#include "formfixture.h"
+
+#include "gui/controls/aerobutton.h"
+#include "gui/sidebar/folderlist.h"
+#include "textview/readingview.h"
+#include "core/module1.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QTextBlock>
+#include <QUrl>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace
+{
+
+class StartupTest : public FormFixture
+{
+};
+
+TEST_F(StartupTest, FirstRunWithoutOptionsShowsTheHelpSentenceAndTheDefaults)
+{
+    Form1 &f = start();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Quillmere V1.8     制作：Kestrin"));
+    EXPECT_EQ(f.Text1->Text(),
+              QStringLiteral("为了更方便的使用本软件，请仔细阅读帮助说明，以了解更多特色功能."));
+    EXPECT_TRUE(f.Text1->Locked());
+    EXPECT_TRUE(f.text12->Locked());
+    EXPECT_FALSE(f.Text1->isHidden());
+    EXPECT_TRUE(f.text12->isHidden());
+    EXPECT_TRUE(f.Command1->isHidden());
+    EXPECT_TRUE(f.Command2->isHidden());
+    EXPECT_FALSE(f.ManuCmdV->isChecked());
+    EXPECT_EQ(f.Command1->Tag(), QStringLiteral("False"));
+    EXPECT_FALSE(f.Save->isVisible());
+    EXPECT_FALSE(f.Edit->menuAction()->isVisible());
+    EXPECT_FALSE(f.Lishi->action(0)->isEnabled());
+    EXPECT_TRUE(f.ManuCB->isChecked());
+    EXPECT_TRUE(f.Option1[0]->isChecked());
+    EXPECT_TRUE(f.Option2->isChecked());
+    EXPECT_EQ(f.Text2->text(), QStringLiteral("30"));
+    EXPECT_EQ(f.Text3->text(), QStringLiteral("6"));
+    EXPECT_TRUE(f.m.SmartNext);
+    EXPECT_TRUE(f.m.ArrowNext);
+    EXPECT_TRUE(f.m.OpenBinary);
+    EXPECT_TRUE(f.Frame2->isHidden());
+    EXPECT_EQ(f.Dir1->Path(), QDir::cleanPath(SpecialFolderPath(5)));
+    EXPECT_EQ(f.palette().color(QPalette::Window), QColor(220, 240, 250));
+}
+
+TEST_F(StartupTest, MenuBarHoldsEveryMenuInOrder)
+{
+    Form1 &f = start();
+    QStringList captions;
+    for (QAction *a : f.menuBar()->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"文件(&F)", "格式(&O)", "编辑(&E)", "工具(&T)", "最近阅读(&L)",
+                                     "帮助(&H)", "上一篇(&U)", "下一篇(&D)"}));
+    QStringList file;
+    for (QAction *a : f.Munfile->actions())
+        file << a->text();
+    EXPECT_EQ(file,
+              (QStringList{"打开(&O)", "保存(&S)", "窗口前端显示", "关闭显示器(&C)", "退出(&X)"}));
+    QStringList history;
+    for (QAction *a : f.MANULI->actions())
+        history << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(history, (QStringList{"继续上次阅读", "-", "清除阅读纪录"}));
+    QStringList tray;
+    for (QAction *a : f.Meminico->actions())
+        tray << a->text();
+    EXPECT_EQ(tray, (QStringList{"打开", "退出"}));
+}
+
+TEST_F(StartupTest, CommandLineQuoteAndCaseRules)
+{
+    const QString path = doc(QStringLiteral("小说 1.txt"));
+    writeGbk(path, QStringLiteral("命令行打开的小说"));
+    writeGbk(doc(QStringLiteral("B.TXT")), QStringLiteral("大写扩展名"));
+    const struct {
+        QString line;
+        bool opens;
+    } cases[] = {
+        {QLatin1Char('"') + path + QLatin1Char('"'), true},
+        {path, true},
+        {QLatin1Char('"') + path, true}, // only the leading quote is dropped
+        {doc(QStringLiteral("B.TXT")), false},
+        {path + QStringLiteral("\" extra"), false},
+        {QString(), false},
+    };
+    for (const auto &c : cases) {
+        Form1 &f = start(c.line);
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_EQ(f.windowTitle(), f.m.AppTitle); // the caption stays AppTitle
+        if (c.opens) {
+            EXPECT_EQ(f.Text1->Text(), QStringLiteral("命令行打开的小说"));
+            EXPECT_EQ(f.m.CurFile, path);
+            EXPECT_EQ(f.Lishi->caption(1), path);
+        } else {
+            EXPECT_EQ(f.m.CurFile, QString());
+            EXPECT_EQ(f.Lishi->count(), 1);
+        }
+        form.reset();
+        QFile::remove(programFile(QStringLiteral("Lishi.ly")));
+    }
+}
+
+TEST_F(StartupTest, SizeBoundaryChoosesTheView)
+{
+    Form1 &f = start();
+    const QString small = doc(QStringLiteral("small.txt"));
+    const QString large = doc(QStringLiteral("large.txt"));
+    writeBytes(small, QByteArray(65535, 'a'));
+    writeBytes(large, QByteArray(65536, 'a'));
+    f.loader->OpenDocument(small);
+    EXPECT_FALSE(f.Text1->isHidden());
+    EXPECT_TRUE(f.text12->isHidden());
+    EXPECT_EQ(f.Text1->length(), 65535);
+    EXPECT_TRUE(f.text12->Text().isEmpty());
+    EXPECT_EQ(f.LabLenStr->text(), QStringLiteral("总字数：65535"));
+    f.loader->OpenDocument(large);
+    EXPECT_TRUE(f.Text1->isHidden());
+    EXPECT_FALSE(f.text12->isHidden());
+    EXPECT_EQ(f.text12->length(), 65536);
+    EXPECT_TRUE(f.Text1->Text().isEmpty());
+    EXPECT_EQ(f.LabLenStr->text(), QStringLiteral("总字数：65536"));
+    EXPECT_EQ(f.windowTitle(), large);
+    EXPECT_FALSE(f.m.TextChanged);
+}
+
+TEST_F(StartupTest, CountFollowsTheShownViewWhileEditable)
+{
+    // With the views unlocked every change recounts: emptying the hidden
+    // view must not overwrite the count of the shown one.
+    Form1 &f = start();
+    f.Text1->setLocked(false);
+    f.text12->setLocked(false);
+    writeBytes(doc("large.txt"), QByteArray(70000, 'a'));
+    writeBytes(doc("small.txt"), QByteArray(500, 'b'));
+    f.loader->OpenDocument(doc("large.txt"));
+    EXPECT_EQ(f.LabLenStr->text(), QStringLiteral("总字数：70000"));
+    f.loader->OpenDocument(doc("small.txt"));
+    EXPECT_EQ(f.LabLenStr->text(), QStringLiteral("总字数：500"));
+    f.Text1->setSelStart(500);
+    f.Text1->setSelText(QStringLiteral("c"));
+    EXPECT_EQ(f.LabLenStr->text(), QStringLiteral("总字数：501"));
+    EXPECT_TRUE(f.m.TextChanged);
+}
+
+TEST_F(StartupTest, OnlyAsciiBlanksAreTrimmedAndCapitalRtfIsPlain)
+{
+    Form1 &f = start();
+    const struct {
+        QString name;
+        QString content;
+        QString shown;
+    } cases[] = {
+        {"blanks.txt", QStringLiteral("   正文  "), QStringLiteral("正文")},
+        {"fullwidth.txt", QStringLiteral("　　正文\t"), QStringLiteral("　　正文\t")},
+        {"breaks.txt", QStringLiteral("\r\n 正文 \r\n"), QStringLiteral("\r\n 正文 \r\n")},
+        {"RICH.RTF", QStringLiteral("{\\rtf1 hi}"), QStringLiteral("{\\rtf1 hi}")},
+    };
+    for (const auto &c : cases) {
+        writeGbk(doc(c.name), c.content);
+        f.loader->OpenDocument(doc(c.name));
+        EXPECT_EQ(f.Text1->Text(), c.shown) << c.name.toStdString();
+        EXPECT_EQ(f.LabLenStr->text(), QStringLiteral("总字数：%1").arg(c.shown.size()));
+    }
+}
+
+TEST_F(StartupTest, LineModeAddsCrLfToTheLastLine)
+{
+    Form1 &f = start();
+    f.m.OpenBinary = false;
+    writeBytes(doc("x.txt"), "x");
+    f.loader->OpenDocument(doc("x.txt"));
+    EXPECT_EQ(f.Text1->Text(), QStringLiteral("x\r\n"));
+    EXPECT_EQ(f.LabLenStr->text(), QStringLiteral("总字数：3"));
+}
+
+TEST_F(StartupTest, HistoryReorderingOfOpenDocument)
+{
+    Form1 &f = start();
+    QStringList paths;
+    for (int i = 1; i <= 5; ++i) {
+        paths << doc(QStringLiteral("%1.txt").arg(i));
+        writeGbk(paths.last(), QStringLiteral("第%1篇").arg(i).repeated(10));
+    }
+    // Opened 1..5 with a caret recorded before leaving each: history 5,4,3,2,1.
+    for (int i = 0; i < 5; ++i) {
+        f.m.CurSelStart = i + 1;
+        f.loader->OpenDocument(paths[i]);
+    }
+    ASSERT_EQ(f.Lishi->count(), 6);
+    EXPECT_EQ(f.Lishi->caption(5), paths[0]);
+    // The 5th entry moves to the top; entries 1-4 shift down with their tags.
+    f.m.CurSelStart = 9;
+    f.loader->OpenDocument(paths[0]);
+    QStringList order;
+    QStringList tags;
+    for (int i = 1; i < f.Lishi->count(); ++i) {
+        order << f.Lishi->caption(i);
+        tags << f.Lishi->tag(i);
+    }
+    EXPECT_EQ(order, (QStringList{paths[0], paths[4], paths[3], paths[2], paths[1]}));
+    const QStringList expectedTags{"2", "9", "5", "4", "3"};
+    EXPECT_EQ(tags, expectedTags);
+    EXPECT_EQ(f.Text1->SelStart(), 2);
+
+    // Opening the current document again keeps it on top and takes the caret
+    // recorded a moment before.
+    f.m.CurSelStart = 7;
+    f.loader->OpenDocument(paths[0]);
+    EXPECT_EQ(f.Lishi->caption(1), paths[0]);
+    EXPECT_EQ(f.Lishi->count(), 6);
+    EXPECT_EQ(f.Text1->SelStart(), 7);
+
+    // A missing path changes only the caption (and CurFile).
+    const QString shown = f.Text1->Text();
+    f.loader->OpenDocument(doc("missing.txt"));
+    EXPECT_EQ(f.windowTitle(), f.m.AppTitle);
+    EXPECT_EQ(f.m.CurFile, doc("missing.txt"));
+    EXPECT_EQ(f.Text1->Text(), shown);
+    EXPECT_EQ(f.Lishi->count(), 6);
+    EXPECT_EQ(f.Lishi->caption(1), paths[0]);
+    // The recent list mirrors the history by file name.
+    ASSERT_EQ(f.List1->count(), 6);
+    EXPECT_EQ(f.List1->item(0)->text(), QStringLiteral("继续上次阅读"));
+    EXPECT_EQ(f.List1->item(1)->text(), QStringLiteral("1.txt"));
+}
+
+TEST_F(StartupTest, CaretIsRestoredFarIntoALargeDocument)
+{
+    Form1 &f = start();
+    const QString path = doc("long.txt");
+    QString text;
+    for (int i = 0; text.size() < 150000; ++i)
+        text += QStringLiteral("　　第%1段，天地玄黄，宇宙洪荒。\r\n").arg(i);
+    writeGbk(path, text);
+    f.loader->OpenDocument(path);
+    f.m.CurSelStart = 100000;
+    writeGbk(doc("other.txt"), QStringLiteral("别的"));
+    f.loader->OpenDocument(doc("other.txt"));
+    f.loader->OpenDocument(path);
+    EXPECT_FALSE(f.text12->isHidden());
+    EXPECT_EQ(f.text12->SelStart(), 100000);
+    EXPECT_EQ(f.Lishi->tag(1), QStringLiteral("100000"));
+}
+
+TEST_F(StartupTest, DroppingThreeFilesOpensAllAndLeavesTheThird)
+{
+    Form1 &f = start();
+    QList<QUrl> urls;
+    for (const char *name : {"a.txt", "b.log", "c.txt"}) {
+        writeGbk(doc(name), QString::fromLatin1(name).repeated(3));
+        urls << QUrl::fromLocalFile(doc(name));
+    }
+    QMimeData mime;
+    mime.setUrls(urls);
+    // The view is locked (read-only) and still takes the files.
+    ASSERT_TRUE(f.Text1->Locked());
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.Text1->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.Text1->viewport(), &drop);
+    EXPECT_EQ(f.Text1->Text(), QStringLiteral("c.txtc.txtc.txt"));
+    ASSERT_EQ(f.Lishi->count(), 4);
+    EXPECT_EQ(f.Lishi->caption(1), doc("c.txt"));
+    EXPECT_EQ(f.Lishi->caption(2), doc("b.log"));
+    EXPECT_EQ(f.Lishi->caption(3), doc("a.txt"));
+}
+
+TEST_F(StartupTest, OpenDialogAsksForTextFilesInTheDocumentsFolder)
+{
+    Form1 &f = start();
+    writeGbk(doc("a.txt"), QStringLiteral("甲"));
+    dialogs.openAnswers.push_back(doc("a.txt"));
+    f.OpenClick();
+    ASSERT_EQ(dialogs.openRequests.size(), 1);
+    EXPECT_EQ(dialogs.openRequests[0].title, QStringLiteral("打开文件"));
+    EXPECT_EQ(dialogs.openRequests[0].filterName, QStringLiteral("文本文件(*.txt)"));
+    EXPECT_EQ(f.Text1->Text(), QStringLiteral("甲"));
+    // Cancelled: nothing changes.
+    f.OpenClick();
+    EXPECT_EQ(dialogs.openRequests[1].initialFolder, docs.path() + u'/');
+    EXPECT_EQ(f.m.CurFile, doc("a.txt"));
+}
+
+TEST_F(StartupTest, RtfDocumentShowsFormattedInTheRichView)
+{
+    Form1 &f = start();
+    const QString path = doc("page.rtf");
+    QFile::copy(QStringLiteral(QM_TEST_DATA "/libreoffice-writer.rtf"), path);
+    f.loader->OpenDocument(path);
+    EXPECT_FALSE(f.text12->isHidden());
+    const QString text = f.text12->Text();
+    EXPECT_TRUE(text.contains(u'€'));
+    EXPECT_TRUE(text.contains(QStringLiteral("✓")));
+    EXPECT_FALSE(text.contains(QStringLiteral("\\rtf")));
+    EXPECT_EQ(f.LabLenStr->text(), QStringLiteral("总字数：%1").arg(text.size()));
+}
+
+TEST_F(StartupTest, ExitPromptPaths)
+{
+    // Editing off: never asks, even after changes.
+    {
+        Form1 &f = start();
+        f.m.TextChanged = true;
+        EXPECT_TRUE(quit());
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        form.reset();
+    }
+    const struct {
+        MsgResult answer;
+        bool closes;
+        int boxes;
+    } cases[] = {
+        {MsgResult::Cancel, false, 1},
+        {MsgResult::Yes, false, 2}, // the save did not happen: "文件未保存"
+        {MsgResult::No, true, 1},
+    };
+    for (const auto &c : cases) {
+        dialogs.messages.clear();
+        Form1 &f = start();
+        f.Save->setVisible(true);
+        f.Text1->setText(QStringLiteral("改过的文字"));
+        f.m.TextChanged = true;
+        dialogs.messageAnswers.push_back(c.answer);
+        QFile::remove(programFile(QStringLiteral("Options.ini")));
+        EXPECT_EQ(quit(), c.closes);
+        ASSERT_EQ(dialogs.messages.size(), c.boxes);
+        EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("文件已修改。\r\n\r\n是否保存文件？"));
+        EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Quillmere"));
+        EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::YesNoCancel);
+        if (c.boxes == 2) {
+            EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("文件未保存"));
+            EXPECT_EQ(dialogs.messages[1].title, QStringLiteral("警告"));
+            EXPECT_TRUE(f.m.TextChanged);
+        }
+        if (!c.closes) {
+            // The exit stopped before anything was written.
+            EXPECT_EQ(f.Text1->Text(), QStringLiteral("改过的文字"));
+            EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("Options.ini"))));
+        }
+        EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
+        EXPECT_TRUE(dialogs.messages[0].systemModal);
+        form.reset();
+    }
+    // Blank views never ask.
+    dialogs.messages.clear();
+    Form1 &f = start();
+    f.Save->setVisible(true);
+    f.Text1->setText(QStringLiteral("   "));
+    f.m.TextChanged = true;
+    EXPECT_TRUE(quit());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+} // namespace

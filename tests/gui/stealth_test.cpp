@@ -1,0 +1,630 @@
+// Stealth reading through the main window's panel: feeds into a title and
+// into the floating bar, the bar's mouse commands, the parameter fields and
+// the capture of a chosen window. Timers are driven by calling their steps.
+#include "formfixture.h"
+#include "numberedtext.h"
+
+#include "gui/controls/aerobutton.h"
+#include "gui/sidebar/filelist.h"
+#include "textview/readingview.h"
+#include "core/barlayout.h"
+#include "gui/stealth/form3.h"
+#include "gui/stealth/stealthcontroller.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+#include <limits>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace
+{
+
+const QString kRunning = QStringLiteral("安全阅读正在进行中……");
+const QString kFinished = QStringLiteral("安全阅读结束");
+// Far from the small ids the offscreen platform gives its own windows.
+constexpr WindowHandle kWindowA = 0x5100001;
+constexpr WindowHandle kWindowB = 0x5200001;
+
+void sendMouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButtons held)
+{
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, held,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void click(QWidget *w)
+{
+    const QPoint c = w->rect().center();
+    sendMouse(w, QEvent::MouseButtonPress, c, Qt::LeftButton);
+    sendMouse(w, QEvent::MouseButtonRelease, c, Qt::NoButton);
+}
+
+void doubleClick(QWidget *w)
+{
+    const QPoint c = w->rect().center();
+    sendMouse(w, QEvent::MouseButtonPress, c, Qt::LeftButton);
+    sendMouse(w, QEvent::MouseButtonRelease, c, Qt::NoButton);
+    sendMouse(w, QEvent::MouseButtonDblClick, c, Qt::LeftButton);
+    sendMouse(w, QEvent::MouseButtonRelease, c, Qt::NoButton);
+}
+
+bool outOfSight(const QWidget &w)
+{
+    return w.isHidden() || w.isMinimized();
+}
+
+class StealthTest : public FormFixture
+{
+protected:
+    // A started window showing the hundred characters, caret at 0, two
+    // foreign windows with A in front.
+    Form1 &ready()
+    {
+        Form1 &f = start();
+        f.Text1->setText(hundred());
+        f.Text1->setSelStart(0);
+        windows.titles[kWindowA] = QStringLiteral("甲窗口");
+        windows.titles[kWindowB] = QStringLiteral("乙窗口");
+        windows.foreground = kWindowA;
+        return f;
+    }
+    // Chooses window B through the panel: prompt answered OK, B in front
+    // when the five seconds are up.
+    void captureB(Form1 &f)
+    {
+        f.Frame2->show();
+        dialogs.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
+        f.Option1[1]->click();
+        ASSERT_TRUE(f.Timer3->isActive());
+        windows.foreground = kWindowB;
+        f.stealth->Timer3Timer();
+        ASSERT_EQ(f.m.TargetWnd, kWindowB);
+        windows.foreground = kWindowA;
+    }
+};
+
+TEST_F(StealthTest, TitleFeedOfAHundredCharactersInChunksOfThirty)
+{
+    Form1 &f = ready();
+    f.Command3->click();
+    EXPECT_TRUE(f.Timer2->isActive());
+    EXPECT_EQ(f.Timer2->interval(), 6000);
+    EXPECT_FALSE(f.Command3->isEnabled());
+    EXPECT_TRUE(outOfSight(f));
+    // The control strip: the two markers only.
+    EXPECT_TRUE(f.form3->isVisible());
+    EXPECT_FALSE(f.form3->Label4->isHidden());
+    EXPECT_TRUE(f.form3->Label2->isHidden());
+    // A third of the screen in, its bottom a thirteenth of the screen up.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_NEAR(f.form3->x(), screen.width() / 3.0, 1);
+    EXPECT_NEAR(f.form3->y() + f.form3->height(), screen.height() * 12 / 13.0, 1);
+    // The start writes nothing anywhere.
+    EXPECT_EQ(windows.titles[kWindowA], QStringLiteral("甲窗口"));
+
+    struct Tick {
+        QString title;
+        qint64 caret;
+    };
+    const Tick ticks[] = {
+        {chars(1, 30), 0}, // -1 is refused: the caret stays
+        {chars(31, 60), 29},  {chars(61, 90), 59},
+        {chars(91, 100), 89}, {QString(), 100}, // one empty display; 119 lies beyond the end
+    };
+    for (const Tick &t : ticks) {
+        SCOPED_TRACE(t.caret);
+        f.stealth->Timer2Timer();
+        EXPECT_EQ(windows.titles[kWindowA], t.title);
+        EXPECT_EQ(f.Text1->SelStart(), t.caret);
+        EXPECT_EQ(f.windowTitle(), kRunning);
+        EXPECT_TRUE(f.Timer2->isActive());
+    }
+    windows.titles[kWindowA] = QStringLiteral("甲窗口又起了名字");
+    f.stealth->Timer2Timer();
+    EXPECT_EQ(f.windowTitle(), kFinished);
+    EXPECT_FALSE(f.Timer2->isActive());
+    EXPECT_TRUE(f.Command3->isEnabled());
+    EXPECT_FALSE(f.form3->isVisible());
+    EXPECT_EQ(windows.titles[kWindowA], QString()); // the focused window's title is emptied
+    EXPECT_EQ(f.Text1->SelStart(), 100);
+    EXPECT_TRUE(outOfSight(f)); // back only through the tray
+}
+
+TEST_F(StealthTest, OneLineBarRepeatsTheLastCharacterOfEachLine)
+{
+    Form1 &f = ready();
+    f.m.TargetWnd = kWindowA; // what an earlier title feed left behind
+    f.Option1[2]->click();
+    EXPECT_FALSE(f.Frame4->isHidden());
+    ASSERT_TRUE(f.Option2->isChecked());
+    f.Command3->click();
+    EXPECT_TRUE(f.form3->isVisible());
+    EXPECT_TRUE(outOfSight(f));
+    EXPECT_FALSE(f.Option1[0]->isEnabled());
+    EXPECT_FALSE(f.Option1[1]->isEnabled());
+    EXPECT_TRUE(f.Option1[2]->isEnabled());
+    // The first feed shows the greeting until the first step.
+    EXPECT_EQ(f.form3->Label2->text(), QStringLiteral("欢迎使用本软件!"));
+    EXPECT_FALSE(f.form3->Label2->isHidden());
+    EXPECT_TRUE(f.form3->Label3->isHidden());
+    EXPECT_TRUE(f.form3->Label4->isHidden());
+
+    struct Tick {
+        QString line;
+        qint64 caret;
+    };
+    const Tick ticks[] = {
+        {chars(1, 30), 0},    {chars(30, 59), 27}, {chars(59, 88), 56},
+        {chars(88, 100), 85}, {QString(), 100},
+    };
+    for (const Tick &t : ticks) {
+        SCOPED_TRACE(t.caret);
+        f.stealth->Timer2Timer();
+        EXPECT_EQ(f.form3->Label2->text(), t.line);
+        EXPECT_EQ(f.Text1->SelStart(), t.caret);
+        if (t.line.isEmpty())
+            continue;
+        // The bar is as wide as the line, which starts after the marker:
+        // the line's end stands beyond the bar's right edge.
+        const bar::Geometry &g = f.form3->layout();
+        EXPECT_EQ(g.bar.width, g.label2.width);
+        EXPECT_EQ(f.form3->width(), bar::twipsToPixels(g.label2.width));
+        EXPECT_EQ(f.form3->Label2->x(), f.form3->Label1->width());
+        EXPECT_GT(f.form3->Label2->geometry().right(), f.form3->width() - 1);
+    }
+    f.stealth->Timer2Timer();
+    EXPECT_EQ(f.windowTitle(), kFinished);
+    EXPECT_FALSE(f.form3->isVisible());
+    for (QRadioButton *o : f.Option1)
+        EXPECT_TRUE(o->isEnabled());
+    // A feed into the bar leaves other programs' titles alone.
+    EXPECT_EQ(windows.titles[kWindowA], QStringLiteral("甲窗口"));
+}
+
+TEST_F(StealthTest, TwoLineBarAfterTheFirstStep)
+{
+    Form1 &f = ready();
+    f.Option1[2]->click();
+    f.Option3->click();
+    EXPECT_FALSE(f.form3->Label3->isHidden());
+    f.Command3->click();
+    {
+        const bar::Geometry &g = f.form3->layout();
+        EXPECT_EQ(g.bar.height, g.label2.height + g.label3.height);
+    }
+    f.stealth->Timer2Timer();
+    // The old second line moves up, the first chunk comes in below it.
+    EXPECT_EQ(f.form3->Label2->text(), QStringLiteral("欢迎使用本软件！"));
+    EXPECT_EQ(f.form3->Label3->text(), chars(1, 30));
+    const bar::Geometry &g = f.form3->layout();
+    EXPECT_EQ(g.bar.width, g.label1.width + std::max(g.label2.width, g.label3.width));
+    EXPECT_EQ(g.bar.height, g.label2.height + g.label3.height + 30);
+    EXPECT_EQ(g.label3.top, g.label2.height + 30);
+    EXPECT_EQ(g.label3.left, g.label1.width);
+    // Both lines lie whole inside the bar.
+    QLabel *line2 = f.form3->Label3;
+    EXPECT_EQ(f.form3->height(), bar::twipsToPixels(g.bar.height));
+    EXPECT_LE(line2->geometry().right(), f.form3->width() - 1);
+    EXPECT_LE(line2->geometry().bottom(), f.form3->height() - 1);
+    EXPECT_LE(f.form3->Label2->geometry().right(), f.form3->width() - 1);
+
+    f.stealth->Timer2Timer();
+    EXPECT_EQ(f.form3->Label2->text(), chars(1, 30));
+    EXPECT_EQ(f.form3->Label3->text(), chars(31, 60));
+    EXPECT_EQ(f.Text1->SelStart(), 29);
+}
+
+TEST_F(StealthTest, StartWithAnEmptyVisibleViewDoesNothing)
+{
+    struct Case {
+        const char *name;
+        bool richShown;
+    };
+    for (const Case c : {Case{"plain view", false}, Case{"rich view", true}}) {
+        SCOPED_TRACE(c.name);
+        Form1 &f = ready();
+        if (c.richShown) {
+            f.text12->setText(QString()); // the plain view keeps its text
+            f.text12->show();
+            f.Text1->hide();
+        } else {
+            f.Text1->setText(QString());
+        }
+        f.Command3->click();
+        EXPECT_TRUE(f.Command3->isEnabled());
+        EXPECT_FALSE(f.Timer2->isActive());
+        EXPECT_FALSE(f.form3->isVisible());
+        EXPECT_FALSE(outOfSight(f));
+        EXPECT_EQ(f.windowTitle(), f.m.AppTitle);
+        form.reset();
+    }
+}
+
+TEST_F(StealthTest, RichViewFeedsFromItsCaretAndGetsTheStopCaret)
+{
+    Form1 &f = ready();
+    f.text12->setText(QStringLiteral("  ") + hundred()); // two leading blanks
+    f.text12->show();
+    f.Text1->hide();
+    f.text12->setSelStart(0);
+    f.Command3->click();
+    f.stealth->Timer2Timer();
+    f.stealth->Timer2Timer();
+    EXPECT_EQ(windows.titles[kWindowA], chars(31, 60)); // the blanks were trimmed away
+    f.Command4->click();
+    // One character before the chunk shown last, in the trimmed text: the
+    // blanks put it three characters before the chunk in the view.
+    EXPECT_EQ(f.text12->SelStart(), 29);
+}
+
+TEST_F(StealthTest, StopGivesTheTitleBackAndSetsTheCaret)
+{
+    struct Case {
+        const char *name;
+        bool chosenWindow;
+        WindowHandle window;
+        QString titleAfterStop;
+    };
+    const Case cases[] = {
+        {"focused window", false, kWindowA, QString()},
+        {"chosen window", true, kWindowB, QStringLiteral("乙窗口")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Form1 &f = ready();
+        if (c.chosenWindow)
+            captureB(f);
+        f.Command3->click();
+        f.stealth->Timer2Timer();
+        f.stealth->Timer2Timer();
+        EXPECT_EQ(windows.titles[c.window], chars(31, 60));
+        f.Command4->click();
+        EXPECT_EQ(windows.titles[c.window], c.titleAfterStop);
+        EXPECT_EQ(f.windowTitle(), kFinished);
+        EXPECT_TRUE(f.Command3->isEnabled());
+        EXPECT_FALSE(f.Timer2->isActive());
+        EXPECT_FALSE(f.form3->isVisible());
+        EXPECT_EQ(f.Text1->SelStart(), 29); // before the last chunk
+
+        // A new start resumes from there.
+        f.Command3->click();
+        f.stealth->Timer2Timer();
+        EXPECT_EQ(windows.titles[c.window], chars(30, 59));
+        f.Command4->click();
+        form.reset();
+    }
+}
+
+TEST_F(StealthTest, PauseAndResumeFromTheBar)
+{
+    Form1 &f = ready();
+    f.Option1[2]->click();
+    f.Command3->click();
+    f.stealth->Timer2Timer();
+    ASSERT_TRUE(f.Timer2->isActive());
+
+    // The marker, the first line and the bar's background toggle the pause;
+    // the second line does not.
+    struct Case {
+        const char *name;
+        QWidget *target;
+        bool runningAfter;
+        const char *marker;
+    };
+    Form3 *bar = f.form3;
+    const Case cases[] = {
+        {"marker pauses", bar->Label1, false, "→"},
+        {"marker resumes", bar->Label1, true, "‖"},
+        {"line 1 pauses", bar->Label2, false, "→"},
+        {"line 2 does nothing", bar->Label3, false, "→"},
+        {"background resumes", bar, true, "‖"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        click(c.target);
+        EXPECT_EQ(f.Timer2->isActive(), c.runningAfter);
+        EXPECT_EQ(f.form3->Label1->text(), QString::fromUtf8(c.marker));
+        EXPECT_TRUE(f.form3->isVisible());
+        EXPECT_FALSE(f.Command3->isEnabled());
+    }
+    EXPECT_EQ(f.Timer2->interval(), 6000); // resumed at the interval
+
+    // A press that moves the drag distance drags the bar and is no click.
+    const QPoint before = bar->pos();
+    QLabel *line = bar->Label2;
+    const QPoint c = line->rect().center();
+    const QPoint far = c + QPoint(40, -25);
+    sendMouse(line, QEvent::MouseButtonPress, c, Qt::LeftButton);
+    EXPECT_EQ(line->cursor().shape(), Qt::SizeAllCursor);
+    sendMouse(line, QEvent::MouseMove, c + QPoint(1, 0), Qt::LeftButton);
+    EXPECT_EQ(bar->pos(), before); // within the drag distance: still a click
+    sendMouse(line, QEvent::MouseMove, far, Qt::LeftButton);
+    sendMouse(line, QEvent::MouseButtonRelease, far, Qt::NoButton);
+    EXPECT_EQ(bar->pos(), before + QPoint(40, -25));
+    EXPECT_TRUE(f.Timer2->isActive());
+    EXPECT_EQ(line->cursor().shape(), Qt::ArrowCursor);
+    // The next step keeps the bar where it was dragged.
+    f.stealth->Timer2Timer();
+    EXPECT_EQ(bar->pos(), before + QPoint(40, -25));
+}
+
+TEST_F(StealthTest, DoubleClicksOnTheBarEndTheFeed)
+{
+    struct Case {
+        const char *name;
+        int target; // Option1 index
+        bool chosen;
+        bool twoLines;
+        QLabel *Form3::*label;
+        WindowHandle window;
+        QString titleAfter;
+    };
+    const Case cases[] = {
+        {"line 1, one line", 2, false, false, &Form3::Label2, kWindowA, QStringLiteral("甲窗口")},
+        {"line 2, two lines", 2, false, true, &Form3::Label3, kWindowA, QStringLiteral("甲窗口")},
+        {"close marker, focused window", 0, false, false, &Form3::Label4, kWindowA, QString()},
+        {"close marker, chosen window", 1, true, false, &Form3::Label4, kWindowB,
+         QStringLiteral("乙窗口")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Form1 &f = ready();
+        if (c.chosen)
+            captureB(f);
+        else
+            f.Option1[c.target]->click();
+        if (c.twoLines)
+            f.Option3->click();
+        f.Command3->click();
+        f.stealth->Timer2Timer();
+        f.stealth->Timer2Timer();
+        f.Text1->setSelStart(5); // this stop leaves the caret alone
+
+        doubleClick(f.form3->*c.label);
+        EXPECT_FALSE(f.form3->isVisible());
+        EXPECT_FALSE(f.Timer2->isActive());
+        EXPECT_EQ(f.windowTitle(), kFinished);
+        EXPECT_TRUE(f.Command3->isEnabled());
+        for (QRadioButton *o : f.Option1)
+            EXPECT_TRUE(o->isEnabled());
+        EXPECT_TRUE(outOfSight(f));
+        EXPECT_EQ(f.Text1->SelStart(), 5);
+        EXPECT_EQ(windows.titles[c.window], c.titleAfter);
+        form.reset();
+    }
+}
+
+TEST_F(StealthTest, TargetZeroFollowsTheWindowInFront)
+{
+    Form1 &f = ready();
+    f.Command3->click();
+    f.stealth->Timer2Timer();
+    EXPECT_EQ(windows.titles[kWindowA], chars(1, 30));
+    windows.foreground = kWindowB;
+    f.stealth->Timer2Timer();
+    EXPECT_EQ(windows.titles[kWindowA], QString());
+    EXPECT_EQ(windows.titles[kWindowB], chars(31, 60));
+}
+
+TEST_F(StealthTest, OnlyAWindowShowingOurTextLosesItsTitle)
+{
+    Form1 &f = ready();
+    // B, chosen, showed a chunk and got its own title back at stop.
+    captureB(f);
+    f.Command3->click();
+    f.stealth->Timer2Timer();
+    f.Command4->click();
+    ASSERT_EQ(windows.titles[kWindowB], QStringLiteral("乙窗口"));
+    // A feed into the window in front (A) leaves B alone: B shows nothing
+    // of ours any more.
+    f.Option1[0]->click();
+    windows.foreground = kWindowA;
+    f.Command3->click();
+    f.stealth->Timer2Timer();
+    EXPECT_EQ(windows.titles[kWindowA], chars(1, 30));
+    EXPECT_EQ(windows.titles[kWindowB], QStringLiteral("乙窗口"));
+    // Paused, the user chooses B again: A, which shows a chunk, is left
+    // with an empty title, never with B's.
+    f.stealth->setFeedRunning(false);
+    dialogs.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
+    f.Option1[1]->click();
+    windows.foreground = kWindowB;
+    f.stealth->Timer3Timer();
+    EXPECT_EQ(windows.titles[kWindowA], QString());
+    EXPECT_EQ(windows.titles[kWindowB], QStringLiteral("乙窗口"));
+}
+
+TEST_F(StealthTest, ChoosingAWindowAndCancellingThePrompt)
+{
+    Form1 &f = ready();
+    f.Frame2->show();
+    dialogs.messageAnswers = {MsgResult::Cancel};
+    f.Option1[1]->click();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("请打开欲指定的窗口，保持五秒钟"));
+    EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("提醒"));
+    EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::OkCancel);
+    EXPECT_FALSE(f.Timer3->isActive());
+    EXPECT_FALSE(outOfSight(f));
+    for (QRadioButton *o : f.Option1)
+        EXPECT_FALSE(o->isChecked());
+
+    // OK: the window in front after five seconds is taken, blanks trimmed.
+    windows.titles[kWindowB] = QStringLiteral("  乙窗口 ");
+    dialogs.messageAnswers = {MsgResult::Ok};
+    f.Option1[1]->click();
+    EXPECT_TRUE(f.Timer3->isActive());
+    EXPECT_EQ(f.Timer3->interval(), 5000);
+    EXPECT_TRUE(outOfSight(f));
+    windows.foreground = kWindowB;
+    f.stealth->Timer3Timer();
+    EXPECT_EQ(f.m.TargetWnd, kWindowB);
+    EXPECT_EQ(f.m.TargetTitle, QStringLiteral("乙窗口"));
+    EXPECT_FALSE(f.Timer3->isActive());
+    ASSERT_EQ(dialogs.messages.size(), 3);
+    EXPECT_EQ(dialogs.messages[2].text, QStringLiteral("窗口已经指定,请继续阅读"));
+    EXPECT_EQ(dialogs.messages[2].buttons, MsgButtons::Ok);
+    EXPECT_FALSE(outOfSight(f));
+
+    // A click on the choice already made chooses again.
+    dialogs.messageAnswers = {MsgResult::Ok};
+    f.Option1[1]->click();
+    EXPECT_TRUE(f.Timer3->isActive());
+}
+
+TEST_F(StealthTest, LineChoiceAndTargetChoiceShowTheirParts)
+{
+    Form1 &f = ready();
+    EXPECT_TRUE(f.Frame4->isHidden());
+    f.Option1[2]->click();
+    EXPECT_FALSE(f.Frame4->isHidden());
+    f.Option3->click();
+    EXPECT_FALSE(f.form3->Label3->isHidden());
+    EXPECT_TRUE(f.form3->Label4->isHidden());
+    f.Option2->click();
+    EXPECT_TRUE(f.form3->Label3->isHidden());
+    f.Option1[0]->click();
+    EXPECT_TRUE(f.Frame4->isHidden());
+    // The two choices are groups of their own, and a click on the choice
+    // already made keeps it.
+    f.Option1[0]->click();
+    EXPECT_TRUE(f.Option1[0]->isChecked());
+    EXPECT_TRUE(f.Option2->isChecked());
+    // Selected from code (as the settings do), a choice acts the same.
+    f.Option1[2]->setChecked(true);
+    EXPECT_FALSE(f.Frame4->isHidden());
+}
+
+TEST_F(StealthTest, PanelToggleGivesTheFieldsTheFileListColour)
+{
+    Form1 &f = ready();
+    f.btread->trigger();
+    EXPECT_FALSE(f.Frame2->isHidden());
+    const QColor list = f.File1->palette().color(QPalette::Base);
+    EXPECT_EQ(list, QColor(245, 250, 245));
+    EXPECT_EQ(f.Text2->palette().color(QPalette::Base), list);
+    EXPECT_EQ(f.Text3->palette().color(QPalette::Base), list);
+    f.command5->click();
+    EXPECT_TRUE(f.Frame2->isHidden());
+}
+
+TEST_F(StealthTest, ParameterFieldsThroughTheirKeysAndButtons)
+{
+    Form1 &f = ready();
+    struct Spin {
+        QString before;
+        bool up;
+        QString after;
+        int intervalMs;
+    };
+    const Spin spins[] = {
+        {"6", true, "6.5", 6500},   {"1.5", false, "1", 1000},
+        {"1", false, "1", 1000}, // only 1 stops the button
+        {"1.2", false, "0.7", 700}, {"0.5", false, "0", 0},
+        {"0", false, "0", 0}, // below 0 is refused
+    };
+    for (const Spin &s : spins) {
+        SCOPED_TRACE(s.before.toStdString());
+        f.Text3->setText(s.before);
+        (s.up ? f.Command7 : f.Command6)->click();
+        EXPECT_EQ(f.Text3->text(), s.after);
+        EXPECT_EQ(f.stealth->feedIntervalMs(), s.intervalMs);
+    }
+
+    // Arrow keys: 4 characters, 1 second.
+    f.Text2->setText(QStringLiteral("30"));
+    press(f.Text2, Qt::Key_Up);
+    EXPECT_EQ(f.Text2->text(), QStringLiteral("34"));
+    EXPECT_EQ(f.m.ChunkSize, 34);
+    press(f.Text2, Qt::Key_Down);
+    press(f.Text2, Qt::Key_Down);
+    EXPECT_EQ(f.Text2->text(), QStringLiteral("26"));
+    f.Text3->setText(QStringLiteral("6"));
+    press(f.Text3, Qt::Key_Up);
+    EXPECT_EQ(f.Text3->text(), QStringLiteral("7"));
+    EXPECT_EQ(f.stealth->feedIntervalMs(), 7000);
+
+    // Typed characters: digits, "." and backspace only.
+    f.Text2->setText(QStringLiteral("3"));
+    f.Text2->setCursorPosition(1);
+    press(f.Text2, Qt::Key_A, QStringLiteral("a"));
+    press(f.Text2, Qt::Key_Minus, QStringLiteral("-"));
+    EXPECT_EQ(f.Text2->text(), QStringLiteral("3"));
+    press(f.Text2, Qt::Key_1, QStringLiteral("1"));
+    EXPECT_EQ(f.Text2->text(), QStringLiteral("31"));
+    EXPECT_EQ(f.m.ChunkSize, 30);
+    press(f.Text2, Qt::Key_Backspace, QStringLiteral("\b"));
+    press(f.Text2, Qt::Key_Backspace, QStringLiteral("\b"));
+    EXPECT_EQ(f.Text2->text(), QString());
+    EXPECT_EQ(f.m.ChunkSize, 2); // "3" gave 2; an empty field changes nothing
+    press(f.Text2, Qt::Key_7, QStringLiteral("7"));
+    EXPECT_EQ(f.m.ChunkSize, 6);
+}
+
+TEST_F(StealthTest, IntervalsATimerCannotTakeAreRefused)
+{
+    Form1 &f = ready();
+    f.Text3->setText(QStringLiteral("0.5"));
+    EXPECT_EQ(f.stealth->feedIntervalMs(), 500);
+    EXPECT_EQ(f.Timer2->interval(), 500);
+    for (const char *text : {"-1", "2147484", "1e300", "-0.001"}) {
+        SCOPED_TRACE(text);
+        f.Text3->setText(QString::fromLatin1(text));
+        EXPECT_EQ(f.stealth->feedIntervalMs(), 500);
+    }
+    // The start reads the field again and keeps the last good interval too.
+    f.Command3->click();
+    EXPECT_TRUE(f.Timer2->isActive());
+    EXPECT_EQ(f.Timer2->interval(), 500);
+    // A running feed takes a new pace at once.
+    f.Text3->setText(QStringLiteral("2"));
+    EXPECT_TRUE(f.Timer2->isActive());
+    EXPECT_EQ(f.Timer2->interval(), 2000);
+    f.Command4->click();
+}
+
+TEST_F(StealthTest, AZeroIntervalFeedRunsWithoutSteps)
+{
+    Form1 &f = ready();
+    f.Text3->setText(QStringLiteral("0"));
+    f.Command3->click();
+    EXPECT_TRUE(f.Timer2->isActive()); // the feed counts as running
+    EXPECT_EQ(f.stealth->feedIntervalMs(), 0);
+    EXPECT_GE(f.Timer2->remainingTime(), 3000 * 1000); // no busy timer
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(windows.titles[kWindowA], QStringLiteral("甲窗口"));
+    EXPECT_NE(f.windowTitle(), kRunning);
+    // Until a real interval comes.
+    f.Text3->setText(QStringLiteral("3"));
+    EXPECT_EQ(f.Timer2->interval(), 3000);
+    EXPECT_TRUE(f.Timer2->isActive());
+    f.Command4->click();
+}
+
+TEST_F(StealthTest, ShutdownDuringAFeedGivesTheTitleBackAndClosesTheBar)
+{
+    Form1 &f = ready();
+    captureB(f);
+    f.Command3->click();
+    f.stealth->Timer2Timer();
+    EXPECT_EQ(windows.titles[kWindowB], chars(1, 30));
+    EXPECT_TRUE(quit());
+    EXPECT_EQ(windows.titles[kWindowB], QStringLiteral("乙窗口"));
+    EXPECT_FALSE(f.form3->isVisible());
+    EXPECT_FALSE(f.Timer2->isActive());
+}
+
+} // namespace

@@ -1,0 +1,275 @@
+// Minimising into the tray, the way back through the icon and its menu, and
+// the exit question of the tray menu. Offscreen there is no tray: the tests
+// stand in for the desktop's answer to "is there a tray?" and raise the
+// icon's activations as the tray would.
+#include "formfixture.h"
+
+#include "textview/readingview.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTextCursor>
+#include <QTimer>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace
+{
+
+// Records whether the main window was on screen when a question was asked.
+class WatchingDialogs final : public Dialogs
+{
+public:
+    FakeDialogs answers;
+    QList<bool> parentVisible;
+    MsgResult message(QWidget *parent, const MessageRequest &r) override
+    {
+        parentVisible << (parent && parent->isVisible());
+        return answers.message(parent, r);
+    }
+    QString openFile(QWidget *p, const FileDialogRequest &r) override
+    {
+        return answers.openFile(p, r);
+    }
+    QString saveFile(QWidget *p, const FileDialogRequest &r) override
+    {
+        return answers.saveFile(p, r);
+    }
+    std::optional<QFont> chooseFont(QWidget *p, const QFont &f) override
+    {
+        return answers.chooseFont(p, f);
+    }
+    std::optional<QColor> chooseColor(QWidget *p, const QColor &c) override
+    {
+        return answers.chooseColor(p, c);
+    }
+};
+
+class TrayTest : public FormFixture
+{
+protected:
+    Form1 &startWithTray(Dialogs *d = nullptr)
+    {
+        form = std::make_unique<Form1>(d ? *d : static_cast<Dialogs &>(dialogs), windows);
+        form->Load(QString());
+        form->TrayHostPresent = [] { return true; };
+        form->TrayClickRestores = [] { return false; }; // an XEmbed-like tray
+        return *form;
+    }
+    void minimise(Form1 &f)
+    {
+        f.showMinimized();
+        settle();
+    }
+};
+
+TEST_F(TrayTest, TrayIconHasTheWindowIconTheMenuAndNoTip)
+{
+    Form1 &f = startWithTray();
+    ASSERT_NE(f.tray, nullptr);
+    EXPECT_TRUE(f.tray->isVisible());
+    EXPECT_TRUE(f.tray->toolTip().isEmpty());
+    EXPECT_EQ(f.tray->icon().cacheKey(), f.windowIcon().cacheKey());
+    EXPECT_EQ(f.tray->contextMenu(), f.Meminico);
+}
+
+TEST_F(TrayTest, MinimisingARichDocumentStashesItAndDoubleClickBringsItBack)
+{
+    Form1 &f = startWithTray();
+    f.loader->OpenDocument(largeDocument(QStringLiteral("长篇.txt")));
+    ASSERT_FALSE(f.text12->isHidden());
+    const QString text = f.text12->Text();
+    const qint64 caret = text.indexOf(QStringLiteral("第50段")) + 2;
+    f.text12->setSelStart(caret);
+    ASSERT_EQ(f.text12->SelStart(), caret);
+
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed);
+        f.m.TextChanged = changed;
+        minimise(f);
+        EXPECT_TRUE(f.isHidden());
+        EXPECT_EQ(f.stashedRichText(), text);
+        EXPECT_TRUE(f.text12->Text().isEmpty());
+        EXPECT_TRUE(f.text12->isHidden());
+        EXPECT_TRUE(f.Text1->isHidden());
+        EXPECT_EQ(f.m.TextChanged, changed); // setting aside is not an edit
+
+        // Only a double click brings the window back.
+        emit f.tray->activated(QSystemTrayIcon::Trigger);
+        emit f.tray->activated(QSystemTrayIcon::MiddleClick);
+        emit f.tray->activated(QSystemTrayIcon::Context);
+        EXPECT_TRUE(f.isHidden());
+        emit f.tray->activated(QSystemTrayIcon::DoubleClick);
+        EXPECT_FALSE(f.isHidden());
+        EXPECT_FALSE(f.isMinimized());
+        EXPECT_EQ(f.text12->Text(), text);
+        EXPECT_FALSE(f.text12->isHidden());
+        EXPECT_TRUE(f.Text1->isHidden());
+        EXPECT_EQ(f.text12->SelStart(), caret); // where the reader left it
+        EXPECT_TRUE(f.stashedRichText().isEmpty());
+        EXPECT_EQ(f.m.TextChanged, changed);
+    }
+}
+
+TEST_F(TrayTest, ARichTextDocumentKeepsItsFormattingThroughTheTray)
+{
+    Form1 &f = startWithTray();
+    const QString path = doc(QStringLiteral("page.rtf"));
+    QFile::copy(QStringLiteral(QM_TEST_DATA "/richedit-gbk.rtf"), path);
+    f.loader->OpenDocument(path);
+    const QString text = f.text12->Text();
+    const qint64 red = text.indexOf(QStringLiteral("红色"));
+    ASSERT_GT(red, 0);
+    auto colourAt = [&f](qint64 offset) {
+        QTextCursor c(f.text12->document());
+        c.setPosition(f.text12->toDocPosition(offset) + 1);
+        return c.charFormat().foreground().color();
+    };
+    ASSERT_EQ(colourAt(red), QColor(192, 0, 0));
+    minimise(f);
+    ASSERT_TRUE(f.isHidden());
+    EXPECT_TRUE(f.text12->Text().isEmpty());
+    f.OpenMe->trigger();
+    EXPECT_EQ(f.text12->Text(), text);
+    EXPECT_EQ(colourAt(red), QColor(192, 0, 0));
+}
+
+TEST_F(TrayTest, ATrayWithoutDoubleClicksRestoresOnAClick)
+{
+    Form1 &f = startWithTray();
+    f.TrayClickRestores = [] { return true; };
+    minimise(f);
+    ASSERT_TRUE(f.isHidden());
+    emit f.tray->activated(QSystemTrayIcon::Context);
+    EXPECT_TRUE(f.isHidden());
+    emit f.tray->activated(QSystemTrayIcon::Trigger);
+    EXPECT_FALSE(f.isHidden());
+}
+
+TEST_F(TrayTest, TheWindowComesBackWhenTheTrayGoesAway)
+{
+    Form1 &f = startWithTray();
+    minimise(f);
+    ASSERT_TRUE(f.isHidden());
+    EXPECT_TRUE(f.TrayWatch->isActive());
+    f.checkTrayStillThere();
+    EXPECT_TRUE(f.isHidden()); // the tray is still there
+    f.TrayHostPresent = [] { return false; };
+    f.checkTrayStillThere();
+    EXPECT_FALSE(f.isHidden());
+    EXPECT_FALSE(f.TrayWatch->isActive());
+}
+
+TEST_F(TrayTest, MinimisingAPlainDocumentStashesNothingAndOpenMeShowsIt)
+{
+    Form1 &f = startWithTray();
+    const QString path = doc(QStringLiteral("短篇.txt"));
+    writeGbk(path, QStringLiteral("短篇正文"));
+    f.loader->OpenDocument(path);
+    minimise(f);
+    EXPECT_TRUE(f.isHidden());
+    EXPECT_TRUE(f.stashedRichText().isEmpty());
+    f.OpenMe->trigger(); // "打开" in the tray menu
+    EXPECT_FALSE(f.isHidden());
+    EXPECT_FALSE(f.isMinimized());
+    EXPECT_FALSE(f.Text1->isHidden());
+    EXPECT_TRUE(f.text12->isHidden());
+    EXPECT_EQ(f.Text1->Text(), QStringLiteral("短篇正文"));
+}
+
+TEST_F(TrayTest, AMaximisedWindowComesBackMaximised)
+{
+    Form1 &f = startWithTray();
+    f.showMaximized();
+    settle();
+    minimise(f);
+    ASSERT_TRUE(f.isHidden());
+    emit f.tray->activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_FALSE(f.isMinimized());
+    EXPECT_TRUE(f.isMaximized());
+    f.closeMe->trigger(); // answered No
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.isMaximized());
+}
+
+TEST_F(TrayTest, WithoutATrayMinimiseIsOrdinary)
+{
+    Form1 &f = start();
+    f.TrayHostPresent = [] { return false; };
+    f.loader->OpenDocument(largeDocument(QStringLiteral("长篇.txt")));
+    const QString text = f.text12->Text();
+    minimise(f);
+    EXPECT_TRUE(f.isMinimized());
+    EXPECT_FALSE(f.isHidden());
+    EXPECT_EQ(f.text12->Text(), text);
+    EXPECT_TRUE(f.stashedRichText().isEmpty());
+}
+
+TEST_F(TrayTest, ExitQuestionAnsweredNoBringsTheWindowBack)
+{
+    WatchingDialogs d;
+    Form1 &f = startWithTray(&d);
+    f.loader->OpenDocument(largeDocument(QStringLiteral("长篇.txt")));
+    const QString text = f.text12->Text();
+    for (const bool fromTray : {false, true}) {
+        SCOPED_TRACE(fromTray);
+        if (fromTray)
+            minimise(f);
+        d.answers.messageAnswers.push_back(MsgResult::No);
+        f.closeMe->trigger();
+        ASSERT_FALSE(d.answers.messages.isEmpty());
+        const MessageRequest q = d.answers.messages.takeLast();
+        EXPECT_EQ(q.text, QStringLiteral("确定退出 Quillmere 么？"));
+        EXPECT_EQ(q.title, QStringLiteral("Quillmere"));
+        EXPECT_EQ(q.icon, MsgIcon::Warning);
+        EXPECT_EQ(q.buttons, MsgButtons::YesNo);
+        EXPECT_EQ(q.defaultButton, MsgResult::No);
+        EXPECT_FALSE(d.parentVisible.takeLast()); // asked with the window hidden
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_FALSE(f.isMinimized());
+        EXPECT_EQ(f.text12->Text(), text);
+        EXPECT_FALSE(f.text12->isHidden());
+    }
+}
+
+TEST_F(TrayTest, ExitQuestionAnsweredYesPutsTheTextBackAndShutsDown)
+{
+    WatchingDialogs d;
+    Form1 &f = startWithTray(&d);
+    f.loader->OpenDocument(largeDocument(QStringLiteral("长篇.txt")));
+    f.Save->setVisible(true); // editing on, and the text changed
+    f.m.TextChanged = true;
+    minimise(f);
+    ASSERT_FALSE(f.stashedRichText().isEmpty());
+    int closed = 0;
+    QObject::connect(&f, &Form1::closed, [&] { ++closed; });
+    d.answers.messageAnswers = {MsgResult::Yes, MsgResult::No};
+    f.closeMe->trigger();
+    // The save prompt saw the text: it was put back before the shutdown.
+    ASSERT_EQ(d.answers.messages.size(), 2);
+    EXPECT_EQ(d.answers.messages[1].text, QStringLiteral("文件已修改。\r\n\r\n是否保存文件？"));
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(f.stashedRichText().isEmpty());
+}
+
+TEST_F(TrayTest, CancelledExitFromTheTrayShowsTheWindowNormally)
+{
+    WatchingDialogs d;
+    Form1 &f = startWithTray(&d);
+    f.loader->OpenDocument(largeDocument(QStringLiteral("长篇.txt")));
+    f.Save->setVisible(true);
+    f.m.TextChanged = true;
+    minimise(f);
+    d.answers.messageAnswers = {MsgResult::Yes, MsgResult::Cancel};
+    f.closeMe->trigger();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.isMinimized());
+    EXPECT_FALSE(f.text12->isHidden());
+    EXPECT_FALSE(f.text12->Text().isEmpty());
+}
+
+} // namespace
