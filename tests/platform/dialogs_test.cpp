@@ -16,6 +16,14 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 
+#include <ostream>
+
+namespace qm
+{
+// Names in the failure messages.
+void PrintTo(MsgResult r, std::ostream *os);
+} // namespace qm
+
 using namespace qm;
 using namespace qm::test;
 
@@ -36,6 +44,16 @@ const char *name(MsgResult r)
     }
     return "?";
 }
+
+} // namespace
+
+void qm::PrintTo(MsgResult r, std::ostream *os)
+{
+    *os << name(r);
+}
+
+namespace
+{
 
 QMessageBox::StandardButton standardOf(MsgResult r)
 {

@@ -270,6 +270,51 @@ TEST_F(StealthTest, RichViewFeedsFromItsCaretAndGetsTheStopCaret)
     EXPECT_EQ(f.text12->SelStart(), 29);
 }
 
+TEST_F(StealthTest, EveryStopLeavesTheRichViewsCaretBeforeTheLastChunk)
+{
+    // Steps move only the plain view's caret; the stop moves the rich one.
+    enum class Stop { Button, EndOfText, LineDoubleClick };
+    struct Case {
+        const char *name;
+        Stop stop;
+        qint64 caret;
+    };
+    const Case cases[] = {
+        {"stop button", Stop::Button, 29},
+        {"end of the text", Stop::EndOfText, 100},
+        {"double click on the line", Stop::LineDoubleClick, 29},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Form1 &f = ready();
+        f.text12->setText(hundred());
+        f.text12->show();
+        f.Text1->hide();
+        f.text12->setSelStart(0);
+        f.Option1[2]->click();
+        f.Option3->click(); // two lines: chunks of the full size
+        f.Command3->click();
+        f.stealth->Timer2Timer();
+        f.stealth->Timer2Timer();
+        EXPECT_EQ(f.text12->SelStart(), 0);
+        switch (c.stop) {
+        case Stop::Button:
+            f.Command4->click();
+            break;
+        case Stop::EndOfText:
+            for (int i = 0; i < 10 && f.Timer2->isActive(); ++i)
+                f.stealth->Timer2Timer();
+            break;
+        case Stop::LineDoubleClick:
+            doubleClick(f.form3->Label3);
+            break;
+        }
+        EXPECT_FALSE(f.Timer2->isActive());
+        EXPECT_EQ(f.text12->SelStart(), c.caret);
+        form.reset();
+    }
+}
+
 TEST_F(StealthTest, StopGivesTheTitleBackAndSetsTheCaret)
 {
     struct Case {
