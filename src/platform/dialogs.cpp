@@ -1,29 +1,79 @@
 #include "platform/dialogs.h"
 
+#include <QAbstractButton>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+
+#include <vector>
 
 namespace qm
 {
 
 namespace
 {
+
+// Our answers and the buttons that give them, in one table, so that the
+// buttons put on a box and the answer read back from it cannot disagree.
+struct ButtonAnswer {
+    MsgResult result;
+    QMessageBox::StandardButton button;
+};
+constexpr ButtonAnswer kButtons[] = {
+    {MsgResult::Ok, QMessageBox::Ok},
+    {MsgResult::Yes, QMessageBox::Yes},
+    {MsgResult::No, QMessageBox::No},
+    {MsgResult::Cancel, QMessageBox::Cancel},
+};
+
 QMessageBox::StandardButton toStandard(MsgResult r)
 {
-    switch (r) {
-    case MsgResult::Ok:
-        return QMessageBox::Ok;
-    case MsgResult::Yes:
-        return QMessageBox::Yes;
-    case MsgResult::No:
-        return QMessageBox::No;
-    case MsgResult::Cancel:
-        return QMessageBox::Cancel;
-    }
+    for (const ButtonAnswer &b : kButtons)
+        if (b.result == r)
+            return b.button;
     return QMessageBox::NoButton;
 }
+
+std::optional<MsgResult> fromStandard(QMessageBox::StandardButton button)
+{
+    for (const ButtonAnswer &b : kButtons)
+        if (b.button == button)
+            return b.result;
+    return std::nullopt;
+}
+
+std::vector<MsgResult> answersOf(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return {MsgResult::Ok};
+    case MsgButtons::YesNo:
+        return {MsgResult::Yes, MsgResult::No};
+    case MsgButtons::YesNoCancel:
+        return {MsgResult::Yes, MsgResult::No, MsgResult::Cancel};
+    case MsgButtons::OkCancel:
+        return {MsgResult::Ok, MsgResult::Cancel};
+    }
+    return {MsgResult::Ok};
+}
+
+// What a box closed without a button (Escape where no button is the escape
+// button, the window manager's close) answers: the choice that does nothing.
+MsgResult closedAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return MsgResult::Ok;
+    case MsgButtons::YesNo:
+        return MsgResult::No;
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::OkCancel:
+        return MsgResult::Cancel;
+    }
+    return MsgResult::Cancel;
+}
+
 } // namespace
 
 MsgResult QtDialogs::message(QWidget *owner, const MessageRequest &request)
@@ -49,20 +99,8 @@ MsgResult QtDialogs::message(QWidget *owner, const MessageRequest &request)
         break;
     }
     QMessageBox::StandardButtons buttons;
-    switch (request.buttons) {
-    case MsgButtons::Ok:
-        buttons = QMessageBox::Ok;
-        break;
-    case MsgButtons::YesNo:
-        buttons = QMessageBox::Yes | QMessageBox::No;
-        break;
-    case MsgButtons::YesNoCancel:
-        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        break;
-    case MsgButtons::OkCancel:
-        buttons = QMessageBox::Ok | QMessageBox::Cancel;
-        break;
-    }
+    for (MsgResult r : answersOf(request.buttons))
+        buttons |= toStandard(r);
     box.setStandardButtons(buttons);
     if (request.defaultButton)
         box.setDefaultButton(toStandard(*request.defaultButton));
@@ -70,19 +108,13 @@ MsgResult QtDialogs::message(QWidget *owner, const MessageRequest &request)
         box.setWindowModality(Qt::ApplicationModal);
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
-    switch (box.exec()) {
-    case QMessageBox::Yes:
-        return MsgResult::Yes;
-    case QMessageBox::No:
-        return MsgResult::No;
-    case QMessageBox::Cancel:
-        return MsgResult::Cancel;
-    default:
-        // Escape on a Yes/No box means No.
-        return request.buttons == MsgButtons::YesNo ? MsgResult::No
-               : request.buttons == MsgButtons::Ok  ? MsgResult::Ok
-                                                    : MsgResult::Cancel;
-    }
+    box.exec();
+    // The button pressed, not exec()'s code: that is the button's own value
+    // only for some of them.
+    if (QAbstractButton *pressed = box.clickedButton())
+        if (const auto r = fromStandard(box.standardButton(pressed)))
+            return *r;
+    return closedAnswer(request.buttons);
 }
 
 static QString filterOf(const FileDialogRequest &request)

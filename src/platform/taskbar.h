@@ -3,6 +3,8 @@
 // On X11 this is the EWMH hint _NET_WM_STATE_SKIP_TASKBAR; elsewhere nothing
 // happens and the window keeps its entry.
 
+#include <initializer_list>
+
 class QWindow;
 
 namespace qm
@@ -18,5 +20,10 @@ void setSkipTaskbar(QWindow *window, bool skip);
 
 // Whether the window's _NET_WM_STATE holds the hint (false without X11).
 bool skipsTaskbar(QWindow *window);
+
+// The same for any _NET_WM_STATE atoms, named as in EWMH
+// ("_NET_WM_STATE_SKIP_PAGER"); setSkipTaskbar() is this with one name.
+void setNetWmStates(QWindow *window, std::initializer_list<const char *> names, bool on);
+bool hasNetWmState(QWindow *window, const char *name);
 
 } // namespace qm

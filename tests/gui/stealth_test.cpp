@@ -137,7 +137,8 @@ TEST_F(StealthTest, TitleFeedOfAHundredCharactersInChunksOfThirty)
     EXPECT_FALSE(f.Timer2->isActive());
     EXPECT_TRUE(f.Command3->isEnabled());
     EXPECT_FALSE(f.form3->isVisible());
-    EXPECT_EQ(windows.titles[kWindowA], QString()); // the focused window's title is emptied
+    // The window's own program renamed it: the new name is not ours to undo.
+    EXPECT_EQ(windows.titles[kWindowA], QStringLiteral("甲窗口又起了名字"));
     EXPECT_EQ(f.Text1->SelStart(), 100);
     EXPECT_TRUE(outOfSight(f)); // back only through the tray
 }
@@ -269,6 +270,51 @@ TEST_F(StealthTest, RichViewFeedsFromItsCaretAndGetsTheStopCaret)
     EXPECT_EQ(f.text12->SelStart(), 29);
 }
 
+TEST_F(StealthTest, EveryStopLeavesTheRichViewsCaretBeforeTheLastChunk)
+{
+    // Steps move only the plain view's caret; the stop moves the rich one.
+    enum class Stop { Button, EndOfText, LineDoubleClick };
+    struct Case {
+        const char *name;
+        Stop stop;
+        qint64 caret;
+    };
+    const Case cases[] = {
+        {"stop button", Stop::Button, 29},
+        {"end of the text", Stop::EndOfText, 100},
+        {"double click on the line", Stop::LineDoubleClick, 29},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Form1 &f = ready();
+        f.text12->setText(hundred());
+        f.text12->show();
+        f.Text1->hide();
+        f.text12->setSelStart(0);
+        f.Option1[2]->click();
+        f.Option3->click(); // two lines: chunks of the full size
+        f.Command3->click();
+        f.stealth->Timer2Timer();
+        f.stealth->Timer2Timer();
+        EXPECT_EQ(f.text12->SelStart(), 0);
+        switch (c.stop) {
+        case Stop::Button:
+            f.Command4->click();
+            break;
+        case Stop::EndOfText:
+            for (int i = 0; i < 10 && f.Timer2->isActive(); ++i)
+                f.stealth->Timer2Timer();
+            break;
+        case Stop::LineDoubleClick:
+            doubleClick(f.form3->Label3);
+            break;
+        }
+        EXPECT_FALSE(f.Timer2->isActive());
+        EXPECT_EQ(f.text12->SelStart(), c.caret);
+        form.reset();
+    }
+}
+
 TEST_F(StealthTest, StopGivesTheTitleBackAndSetsTheCaret)
 {
     struct Case {
@@ -278,7 +324,7 @@ TEST_F(StealthTest, StopGivesTheTitleBackAndSetsTheCaret)
         QString titleAfterStop;
     };
     const Case cases[] = {
-        {"focused window", false, kWindowA, QString()},
+        {"focused window", false, kWindowA, QStringLiteral("甲窗口")},
         {"chosen window", true, kWindowB, QStringLiteral("乙窗口")},
     };
     for (const Case &c : cases) {
@@ -374,7 +420,8 @@ TEST_F(StealthTest, DoubleClicksOnTheBarEndTheFeed)
     const Case cases[] = {
         {"line 1, one line", 2, false, false, &Form3::Label2, kWindowA, QStringLiteral("甲窗口")},
         {"line 2, two lines", 2, false, true, &Form3::Label3, kWindowA, QStringLiteral("甲窗口")},
-        {"close marker, focused window", 0, false, false, &Form3::Label4, kWindowA, QString()},
+        {"close marker, focused window", 0, false, false, &Form3::Label4, kWindowA,
+         QStringLiteral("甲窗口")},
         {"close marker, chosen window", 1, true, false, &Form3::Label4, kWindowB,
          QStringLiteral("乙窗口")},
     };
@@ -390,7 +437,7 @@ TEST_F(StealthTest, DoubleClicksOnTheBarEndTheFeed)
         f.Command3->click();
         f.stealth->Timer2Timer();
         f.stealth->Timer2Timer();
-        f.Text1->setSelStart(5); // this stop leaves the caret alone
+        f.Text1->setSelStart(5); // the user's own caret move during the feed
 
         doubleClick(f.form3->*c.label);
         EXPECT_FALSE(f.form3->isVisible());
@@ -400,8 +447,21 @@ TEST_F(StealthTest, DoubleClicksOnTheBarEndTheFeed)
         for (QRadioButton *o : f.Option1)
             EXPECT_TRUE(o->isEnabled());
         EXPECT_TRUE(outOfSight(f));
-        EXPECT_EQ(f.Text1->SelStart(), 5);
+        // Before the chunk shown last, as the stop button leaves it (two
+        // before it in the one-line bar, whose chunks overlap by one).
+        const qint64 stopCaret = c.target == 2 && !c.twoLines ? 27 : 29;
+        EXPECT_EQ(f.Text1->SelStart(), stopCaret);
+        EXPECT_EQ(f.m.CurSelStart, stopCaret);
         EXPECT_EQ(windows.titles[c.window], c.titleAfter);
+
+        // The next feed carries on from there.
+        f.Command3->click();
+        f.stealth->Timer2Timer();
+        const QString next = chars(int(stopCaret) + 1, int(stopCaret) + 30);
+        if (c.target == 2)
+            EXPECT_EQ((c.twoLines ? f.form3->Label3 : f.form3->Label2)->text(), next);
+        else
+            EXPECT_EQ(windows.titles[c.window], next);
         form.reset();
     }
 }
@@ -414,8 +474,16 @@ TEST_F(StealthTest, TargetZeroFollowsTheWindowInFront)
     EXPECT_EQ(windows.titles[kWindowA], chars(1, 30));
     windows.foreground = kWindowB;
     f.stealth->Timer2Timer();
-    EXPECT_EQ(windows.titles[kWindowA], QString());
+    // The window the text leaves gets its own title back.
+    EXPECT_EQ(windows.titles[kWindowA], QStringLiteral("甲窗口"));
     EXPECT_EQ(windows.titles[kWindowB], chars(31, 60));
+    // Coming back, it is fed again and its own title is kept once more.
+    windows.foreground = kWindowA;
+    f.stealth->Timer2Timer();
+    EXPECT_EQ(windows.titles[kWindowA], chars(61, 90));
+    EXPECT_EQ(windows.titles[kWindowB], QStringLiteral("乙窗口"));
+    f.Command4->click();
+    EXPECT_EQ(windows.titles[kWindowA], QStringLiteral("甲窗口"));
 }
 
 TEST_F(StealthTest, OnlyAWindowShowingOurTextLosesItsTitle)
@@ -435,15 +503,104 @@ TEST_F(StealthTest, OnlyAWindowShowingOurTextLosesItsTitle)
     f.stealth->Timer2Timer();
     EXPECT_EQ(windows.titles[kWindowA], chars(1, 30));
     EXPECT_EQ(windows.titles[kWindowB], QStringLiteral("乙窗口"));
-    // Paused, the user chooses B again: A, which shows a chunk, is left
-    // with an empty title, never with B's.
+    // Paused, the user chooses B again: A, which shows a chunk, gets its
+    // own title back, never B's.
     f.stealth->setFeedRunning(false);
     dialogs.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
     f.Option1[1]->click();
     windows.foreground = kWindowB;
     f.stealth->Timer3Timer();
-    EXPECT_EQ(windows.titles[kWindowA], QString());
+    EXPECT_EQ(windows.titles[kWindowA], QStringLiteral("甲窗口"));
     EXPECT_EQ(windows.titles[kWindowB], QStringLiteral("乙窗口"));
+    EXPECT_EQ(f.m.TargetTitle, QStringLiteral("乙窗口"));
+}
+
+TEST_F(StealthTest, EveryKindOfStopGivesEveryWindowItsOwnTitle)
+{
+    enum class Stop { Button, EndOfText, CloseMarker, Quit };
+    struct Case {
+        const char *name;
+        Stop stop;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"stop button, focused window", Stop::Button, false},
+        {"end of the text, focused window", Stop::EndOfText, false},
+        {"close marker, focused window", Stop::CloseMarker, false},
+        {"quit, focused window", Stop::Quit, false},
+        {"stop button, chosen window", Stop::Button, true},
+        {"end of the text, chosen window", Stop::EndOfText, true},
+        {"close marker, chosen window", Stop::CloseMarker, true},
+        {"quit, chosen window", Stop::Quit, true},
+    };
+    constexpr WindowHandle kWindowC = 0x5300001;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Form1 &f = ready();
+        windows.titles[kWindowC] = QStringLiteral("Work Report - Editor");
+        if (c.chosen)
+            captureB(f);
+        windows.foreground = kWindowC;
+        f.Command3->click();
+        f.stealth->Timer2Timer();
+        const WindowHandle fed = c.chosen ? kWindowB : kWindowC;
+        EXPECT_EQ(windows.titles[fed], chars(1, 30));
+        // The user moves on to A; a focused-window feed follows.
+        windows.foreground = kWindowA;
+        f.stealth->Timer2Timer();
+        if (!c.chosen) {
+            EXPECT_EQ(windows.titles[kWindowC], QStringLiteral("Work Report - Editor"));
+            EXPECT_EQ(windows.titles[kWindowA], chars(31, 60));
+        }
+        switch (c.stop) {
+        case Stop::Button:
+            f.Command4->click();
+            break;
+        case Stop::EndOfText:
+            for (int i = 0; i < 10 && f.Timer2->isActive(); ++i)
+                f.stealth->Timer2Timer();
+            ASSERT_FALSE(f.Timer2->isActive());
+            break;
+        case Stop::CloseMarker:
+            doubleClick(f.form3->Label4);
+            break;
+        case Stop::Quit:
+            ASSERT_TRUE(quit());
+            break;
+        }
+        EXPECT_FALSE(f.form3->isVisible());
+        EXPECT_EQ(windows.titles[kWindowA], QStringLiteral("甲窗口"));
+        EXPECT_EQ(windows.titles[kWindowB], QStringLiteral("乙窗口"));
+        EXPECT_EQ(windows.titles[kWindowC], QStringLiteral("Work Report - Editor"));
+        form.reset();
+    }
+}
+
+TEST_F(StealthTest, ACaretSetWhileTheRichViewIsSetAsideComesBackWithIt)
+{
+    Form1 &f = ready();
+    f.TrayHostPresent = [] { return true; };
+    f.text12->setText(hundred());
+    f.text12->show();
+    f.Text1->hide();
+    f.text12->setSelStart(0);
+    f.Command3->click(); // a title feed minimises the window into the tray
+    ASSERT_TRUE(f.isHidden());
+    ASSERT_TRUE(f.StashedRichText);
+    f.stealth->Timer2Timer();
+    f.stealth->Timer2Timer();
+    doubleClick(f.form3->Label4);
+    ASSERT_TRUE(f.StashedRichText); // still hidden, the content still aside
+    EXPECT_EQ(f.m.CurSelStart, 29);
+
+    f.OpenMeClick();
+    EXPECT_FALSE(f.text12->isHidden());
+    EXPECT_EQ(f.text12->SelStart(), 29);
+    // Started again from the window, the feed carries on there.
+    f.Command3->click();
+    f.stealth->Timer2Timer();
+    EXPECT_EQ(windows.titles[kWindowA], chars(30, 59));
+    f.Command4->click();
 }
 
 TEST_F(StealthTest, ChoosingAWindowAndCancellingThePrompt)

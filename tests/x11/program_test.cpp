@@ -18,6 +18,8 @@
 
 #include <X11/Xatom.h>
 
+#include <csignal>
+
 using namespace qm;
 using namespace qm::test;
 
@@ -127,6 +129,31 @@ TEST_F(ProgramX11, OpensANovelFromTheCommandLineAndKeepsItAtExit)
     EXPECT_EQ(ReadIniKey(dir.filePath(QStringLiteral("Options.ini")), QStringLiteral("OPTION"),
                          QStringLiteral("Openpath")),
               novel);
+}
+
+TEST_F(ProgramX11, EndsThroughItsOwnShutdownOnTheSignalsThatAskItTo)
+{
+    const QString novel = dir.filePath(QStringLiteral("小说.txt"));
+    writeBytes(novel, codepage::encode(QStringLiteral("　　第一章\r\n天地玄黄，宇宙洪荒。\r\n")));
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        QFile::remove(dir.filePath(QStringLiteral("Options.ini")));
+        QFile::remove(dir.filePath(QStringLiteral("Lishi.ly")));
+        process.setProgram(program);
+        process.setArguments({novel});
+        process.start();
+        ASSERT_TRUE(process.waitForStarted());
+        ASSERT_NE(waitForWindow(kAppTitle), Window(0)) << "the main window never appeared";
+
+        ::kill(pid_t(process.processId()), sig);
+        ASSERT_TRUE(process.waitForFinished(20000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_EQ(ReadIniKey(dir.filePath(QStringLiteral("Options.ini")), QStringLiteral("OPTION"),
+                             QStringLiteral("Openpath")),
+                  novel);
+        EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("Lishi.ly"))).size(), 2 * 315);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Stealth reading into real X windows: the windows are made on a second
 // Xlib connection, as another program would own them, and the main window
 // runs with the real X11 title service.
+#include "answerdialogs.h"
 #include "fakedialogs.h"
 #include "numberedtext.h"
 
@@ -10,17 +11,26 @@
 #include "gui/stealth/stealthcontroller.h"
 #include "platform/foreignwindows.h"
 #include "platform/paths.h"
+#include "core/profilefile.h"
+#include "gui/mainwindow/form1.h"
+#include "gui/stealth/form3.h"
+#include "gui/stealth/stealthcontroller.h"
+#include "platform/quitsignals.h"
 #include "textview/readingview.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <csignal>
 #include <memory>
+#include <unistd.h>
 
 // Xlib after the Qt headers: its macros clash with them.
 #include "x11windows.h"
@@ -139,12 +149,206 @@ TEST_F(StealthX11, FocusedWindowTargetFollowsTheFocus)
 
     focus(b);
     form->stealth->Timer2Timer();
-    EXPECT_EQ(netName(a), QString()); // the window left behind keeps an empty title
+    EXPECT_EQ(netName(a), QStringLiteral("甲：编辑器")); // the window left behind is itself again
     EXPECT_EQ(netName(b), chars(31, 60));
 
     form->Command4->click();
-    EXPECT_EQ(netName(b), QString());
+    EXPECT_EQ(netName(a), QStringLiteral("甲：编辑器"));
+    EXPECT_EQ(netName(b), QStringLiteral("乙：浏览器"));
     EXPECT_FALSE(form->form3->isVisible());
+}
+
+TEST_F(StealthX11, EveryStopGivesTheFocusedWindowItsTitleBack)
+{
+    enum class Stop { Button, CloseMarker, EndOfText };
+    for (Stop stop : {Stop::Button, Stop::CloseMarker, Stop::EndOfText}) {
+        SCOPED_TRACE(int(stop));
+        const Window editor = makeWindow(QStringLiteral("Work Report - Editor"));
+        focus(editor);
+        form->Text1->setSelStart(0);
+        form->Command3->click();
+        settle();
+        EXPECT_EQ(netName(editor), QStringLiteral("Work Report - Editor")); // before
+        form->stealth->Timer2Timer();
+        form->stealth->Timer2Timer();
+        EXPECT_EQ(netName(editor), chars(31, 60)); // during
+        switch (stop) {
+        case Stop::Button:
+            form->Command4->click();
+            break;
+        case Stop::CloseMarker:
+            form->form3->Label4DblClick();
+            break;
+        case Stop::EndOfText:
+            for (int i = 0; i < 10 && form->Timer2->isActive(); ++i)
+                form->stealth->Timer2Timer();
+            break;
+        }
+        EXPECT_FALSE(form->Timer2->isActive());
+        EXPECT_EQ(netName(editor), QStringLiteral("Work Report - Editor")); // after
+        EXPECT_EQ(windows->windowTitle(editor), QStringLiteral("Work Report - Editor"));
+    }
+}
+
+TEST_F(StealthX11, AWindowRenamedByItsProgramKeepsTheNewName)
+{
+    const Window term = makeWindow(QStringLiteral("user@host: ~"));
+    focus(term);
+    form->Command3->click();
+    settle();
+    form->stealth->Timer2Timer();
+    ASSERT_EQ(netName(term), chars(1, 30));
+    setNetName(term, QStringLiteral("user@host: ~/novels")); // the shell moved on
+    XSync(display, False);
+    form->Command4->click();
+    EXPECT_EQ(netName(term), QStringLiteral("user@host: ~/novels"));
+}
+
+TEST_F(StealthX11, TheBarStaysOutOfTheTaskBarAndThePager)
+{
+    // As the control strip of a title feed, and as the text bar; each show
+    // asks again, as a window manager forgets the states of a hidden window.
+    for (int target : {0, 2, 0}) {
+        SCOPED_TRACE(target);
+        form->Option1[target]->click();
+        form->Command3->click();
+        settle();
+        ASSERT_TRUE(form->form3->isVisible());
+        const Window bar = Window(form->form3->winId());
+        EXPECT_TRUE(hasAtom(bar, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
+        EXPECT_TRUE(hasAtom(bar, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_PAGER"));
+        EXPECT_TRUE(hasAtom(bar, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"));
+        form->Command4->click();
+        settle();
+    }
+}
+
+TEST_F(StealthX11, ANewFeedCarriesOnWhereTheBarStoppedInBothViews)
+{
+    for (bool rich : {false, true}) {
+        SCOPED_TRACE(rich ? "rich view" : "plain view");
+        const Window w = makeWindow(QStringLiteral("阅读器之外"));
+        ReadingView *view = rich ? form->text12 : form->Text1;
+        if (rich) {
+            form->text12->setText(hundred());
+            form->text12->show();
+            form->Text1->hide();
+        }
+        view->setSelStart(0);
+        focus(w);
+        form->Command3->click();
+        settle();
+        form->stealth->Timer2Timer();
+        form->stealth->Timer2Timer();
+        form->form3->Label4DblClick(); // "※"
+        EXPECT_EQ(netName(w), QStringLiteral("阅读器之外"));
+        form->OpenMeClick();
+        settle();
+        EXPECT_EQ(view->SelStart(), 29); // the main view shows the place reached
+
+        focus(w);
+        form->Command3->click();
+        settle();
+        form->stealth->Timer2Timer();
+        EXPECT_EQ(netName(w), chars(30, 59));
+        form->Command4->click();
+        form->OpenMeClick();
+        settle();
+    }
+}
+
+TEST_F(StealthX11, ASignalToEndTheProgramStopsTheFeedAndSavesTheSettings)
+{
+    QuitSignals signals_;
+    bool closed = false;
+    QObject::connect(&signals_, &QuitSignals::quitRequested, form.get(), &Form1::quitBySignal);
+    QObject::connect(form.get(), &Form1::closed, [&closed] { closed = true; });
+    const QString ini = programDir.filePath(QStringLiteral("Options.ini"));
+    ASSERT_FALSE(QFile::exists(ini));
+
+    const Window chosen = makeWindow(QStringLiteral("终端"));
+    choose(chosen);
+    form->Command3->click();
+    settle();
+    form->stealth->Timer2Timer();
+    form->stealth->Timer2Timer();
+    ASSERT_EQ(netName(chosen), chars(31, 60));
+
+    ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (!closed && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(closed) << "the signal never reached the program";
+    EXPECT_EQ(netName(chosen), QStringLiteral("终端"));
+    EXPECT_FALSE(form->form3->isVisible());
+    // The settings are written, with the place the feed reached.
+    ASSERT_TRUE(QFile::exists(ini));
+    EXPECT_EQ(ReadIniKey(ini, QStringLiteral("OPTION"), QStringLiteral("selstratu")),
+              QStringLiteral("29"));
+}
+
+// The prompt of "指定窗口标题栏" answered in a real message box: its OK
+// button (or Enter) arms the capture, and the chosen window is fed.
+class ChosenWindowX11 : public StealthX11
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StealthX11::SetUp());
+        form.reset();
+        form = std::make_unique<Form1>(realDialogs, *windows);
+        form->Load(QString());
+        settle();
+        form->Text1->setText(hundred());
+        form->Text1->setSelStart(0);
+    }
+    QtDialogs realDialogs;
+};
+
+TEST_F(ChosenWindowX11, TheRealPromptStartsTheCapture)
+{
+    const Window chosen = makeWindow(QStringLiteral("记事本 - 无标题"));
+    for (bool byEnter : {false, true}) {
+        SCOPED_TRACE(byEnter ? "Enter" : "OK button");
+        form->Frame2->show();
+        form->OpenMeClick();
+        QString prompt;
+        {
+            Answerer<QMessageBox> answer([&](QMessageBox *box) {
+                prompt = box->text();
+                if (byEnter)
+                    pressKey(box, Qt::Key_Return);
+                else
+                    box->button(QMessageBox::Ok)->click();
+            });
+            form->Option1[1]->click();
+        }
+        EXPECT_EQ(prompt, QStringLiteral("请打开欲指定的窗口，保持五秒钟"));
+        ASSERT_TRUE(form->Timer3->isActive());
+        EXPECT_TRUE(form->Option1[1]->isChecked());
+        EXPECT_TRUE(form->isHidden() || form->isMinimized()); // out of the way
+
+        focus(chosen);
+        {
+            Answerer<QMessageBox> answer([&](QMessageBox *box) {
+                prompt = box->text();
+                box->button(QMessageBox::Ok)->click();
+            });
+            form->stealth->Timer3Timer();
+        }
+        EXPECT_EQ(prompt, QStringLiteral("窗口已经指定,请继续阅读"));
+        EXPECT_EQ(form->m.TargetWnd, WindowHandle(chosen));
+        EXPECT_TRUE(form->Option1[1]->isChecked());
+
+        form->Text1->setSelStart(0);
+        form->Command3->click();
+        settle();
+        form->stealth->Timer2Timer();
+        EXPECT_EQ(netName(chosen), chars(1, 30));
+        form->Command4->click();
+        EXPECT_EQ(netName(chosen), QStringLiteral("记事本 - 无标题"));
+    }
 }
 
 TEST_F(StealthX11, ChosenWindowGetsItsOwnTitleBackAtStop)

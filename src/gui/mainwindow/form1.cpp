@@ -528,7 +528,7 @@ bool Form1::runShutdown()
 {
     // Offer to save a changed text while editing is on.
     const bool blank = trimBlanks(Text1->Text()).isEmpty() && trimBlanks(text12->Text()).isEmpty();
-    if (!blank && m.TextChanged && Save->isVisible()) {
+    if (!blank && m.TextChanged && Save->isVisible() && !m_askNothing) {
         MessageRequest q;
         q.text = QStringLiteral("文件已修改。\r\n\r\n是否保存文件？");
         q.title = QStringLiteral("Quillmere");
@@ -554,6 +554,9 @@ bool Form1::runShutdown()
             return false;
         }
     }
+    // Before anything is recorded: the feed's place is the reading position.
+    if (StopFeed)
+        StopFeed();
     loader->recordCaret();
     if (SaveOptions)
         SaveOptions();
@@ -564,9 +567,6 @@ bool Form1::runShutdown()
     if (tray)
         tray->hide();
     Text1->setAcceptFileDrops(false);
-    // A window whose title shows our text gets its own title back.
-    if (RestoreFeedTitle)
-        RestoreFeedTitle();
     if (UnloadOthers)
         UnloadOthers();
     return true;
@@ -578,7 +578,15 @@ void Form1::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!runShutdown()) {
+    // A close while the shutdown waits for an answer is that same shutdown.
+    if (m_inShutdown) {
+        event->ignore();
+        return;
+    }
+    m_inShutdown = true;
+    const bool done = runShutdown();
+    m_inShutdown = false;
+    if (!done) {
         event->ignore();
         return;
     }

@@ -22,7 +22,8 @@ class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
 
-namespace qm {
+namespace qm
+{
 
 class AeroButton;
 class Dialogs;
@@ -32,7 +33,8 @@ class FolderList;
 class ForeignWindows;
 class ReadingView;
 
-class Form1 : public QMainWindow {
+class Form1 : public QMainWindow
+{
     Q_OBJECT
 public:
     Form1(Dialogs &dialogs, ForeignWindows &windows, QWidget *parent = nullptr);
@@ -44,6 +46,9 @@ public:
 
     // Exit command of the tray menu.
     void closeMeClick();
+    // The system asks the program to end (a logout, kill): the shutdown runs
+    // without a question, as nobody may be there to answer it.
+    void quitBySignal();
     void MUNexitClick();
     void OpenClick();
     void File1Click();
@@ -62,7 +67,7 @@ public:
     std::function<void()> SaveOptions;
     std::function<void()> LoadHistory;
     std::function<void()> SaveHistory;
-    std::function<void()> RestoreFeedTitle; // a stealth target's title back
+    std::function<void()> StopFeed; // a running stealth feed ends, titles back
     std::function<void()> UnloadOthers;
     std::function<void(int key)> FormKeyDown;
     std::function<void(int index)> LishiClick; // Click of a `Lishi` item
@@ -114,10 +119,10 @@ public:
     QIcon Image1, Image2ico;
 
     // navigation
-    void Command1Click();       // "下一页"
-    void Command2Click();       // "上一页"
-    void StepFile(int step);    // -1 previous, +1 next file of the series
-    void wireLayout();          // hover, side-bar list menus (called by wireNavigation)
+    void Command1Click();    // "下一页"
+    void Command2Click();    // "上一页"
+    void StepFile(int step); // -1 previous, +1 next file of the series
+    void wireLayout();       // hover, side-bar list menus (called by wireNavigation)
     // Whether the desktop offers a tray right now; tests may stand in for it.
     std::function<bool()> TrayHostPresent;
     // Whether a single click on the tray icon brings the window back.
@@ -128,8 +133,8 @@ public:
     QTimer *TrayWatch = nullptr;
 
     // stealth
-    class Form3 *form3 = nullptr;                  // the floating text bar, hidden at start
-    class StealthController *stealth = nullptr;    // Frame2's handlers, Timer2, Timer3
+    class Form3 *form3 = nullptr;               // the floating text bar, hidden at start
+    class StealthController *stealth = nullptr; // Frame2's handlers, Timer2, Timer3
 
 signals:
     // The shutdown ran and the window closed: the program ends.
@@ -160,6 +165,8 @@ private:
     void pointSideBarAt(const QString &path);
 
     bool m_shutdownDone = false;
+    bool m_inShutdown = false;
+    bool m_askNothing = false;
     bool m_sideBar = true;
 };
 

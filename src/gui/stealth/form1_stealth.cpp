@@ -79,6 +79,7 @@ void Form1::wireStealth()
             showMinimized();
     };
     parts.restoreMain = [this] { OpenMeClick(); };
+    parts.richStash = [this] { return StashedRichText.get(); };
 
     // The bar is a window of its own, not a child of the main window, so it
     // stays up while the main window is hidden or minimised.
@@ -123,11 +124,11 @@ void Form1::wireStealth()
         }
     });
 
-    // Shutdown: a title that holds a chunk gets its own back while the bar
-    // shows the feed, then the bar goes.
-    RestoreFeedTitle = [this] {
-        if (form3->isVisible())
-            stealth->RestoreTargetTitle();
+    // Shutdown: a running feed ends as the stop button ends it, so other
+    // windows get their titles back and the place reached is recorded.
+    StopFeed = [this] {
+        stealth->stopFeed();
+        stealth->RestoreTargetTitle();
     };
     UnloadOthers = [this, others = UnloadOthers] {
         if (others)

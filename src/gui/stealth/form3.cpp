@@ -1,5 +1,6 @@
 #include "gui/stealth/form3.h"
 
+#include "platform/taskbar.h"
 #include "textview/fonts.h"
 
 #include <QApplication>
@@ -376,6 +377,15 @@ void Form3::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (!doubleClicked(Part::Background, event))
         QWidget::mouseDoubleClickEvent(event);
+}
+
+void Form3::showEvent(QShowEvent *event)
+{
+    // Before the window is mapped, and at every show: a window manager drops
+    // the states of a withdrawn window.
+    setNetWmStates(windowHandle(), {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"},
+                   true);
+    QWidget::showEvent(event);
 }
 
 void Form3::closeEvent(QCloseEvent *event)

@@ -23,8 +23,9 @@ public:
     // The step timer is on (a paused feed has it off).
     virtual bool feedRunning() const = 0;
     virtual void setFeedRunning(bool on) = 0;
-    // The feed is over: the main window's caption says so, and its start
-    // button and target choice are enabled again.
+    // The feed is over: the main window's caption says so, its start button
+    // and target choice are enabled again, other windows get their titles
+    // back and the reading view's caret stands before the chunk shown last.
     virtual void feedEnded() = 0;
     virtual void RestoreTargetTitle() = 0;
     // A minimised target window comes back.
@@ -53,8 +54,8 @@ public:
     // A third of the screen width in, a thirteenth of its height above the
     // bottom.
     void BarPlace();
-    // Ends the feed from the bar: timer off, caption, start button and
-    // target choice enabled, bar hidden. Titles and carets stay.
+    // Ends the feed from the bar, as every stop ends it (FeedControl::feedEnded),
+    // and hides the bar.
     void BarStop();
 
     // The engine's writes of the text lines; each runs the line-change
@@ -80,6 +81,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -90,9 +90,8 @@ void StealthController::enableTargets()
 
 void StealthController::feedEnded()
 {
-    setCaption(feed::finishedCaption());
-    p.Command3->setEnabled(true);
-    enableTargets();
+    // The bar has switched the timer off and hides itself.
+    finishFeed();
 }
 
 void StealthController::restoreTargetWindow()
@@ -100,18 +99,67 @@ void StealthController::restoreTargetWindow()
     windows.restoreWindow(m.TargetWnd);
 }
 
+void StealthController::writeTitle(WindowHandle window, const QString &text)
+{
+    if (!window)
+        return;
+    // The main window's own caption is no title to give back.
+    if (window != WindowHandle(p.mainWindow->internalWinId()) && !m_held.count(window))
+        m_held[window].own = windows.windowTitle(window);
+    windows.setWindowTitle(window, text);
+    if (const auto it = m_held.find(window); it != m_held.end())
+        it->second.ours = text;
+}
+
+void StealthController::giveTitleBack(WindowHandle window)
+{
+    const auto it = m_held.find(window);
+    if (it == m_held.end())
+        return;
+    if (windows.windowTitle(window) == it->second.ours)
+        windows.setWindowTitle(window, it->second.own);
+    m_held.erase(it);
+}
+
 void StealthController::RestoreTargetTitle()
 {
-    // Only a title that holds a chunk is given back, so a feed into the bar
-    // never touches the window an earlier title feed left behind; a chosen
-    // window gets its own title, any other an empty one.
-    if (!m_chunkHolder)
+    while (!m_held.empty())
+        giveTitleBack(m_held.begin()->first);
+}
+
+void StealthController::leaveCaretBeforeLastChunk()
+{
+    const auto caret = feed::stopCaret(*p.FeedPos, m.ChunkSize);
+    if (!caret)
         return;
-    const bool own =
-        m_chunkHolderChosen && m_chunkHolder == m.TargetWnd && p.Option1[1]->isChecked();
-    windows.setWindowTitle(m_chunkHolder, own ? m.TargetTitle : QString());
-    m_chunkHolder = 0;
-    m_chunkHolderChosen = false;
+    // The place is the reading position too, so the history keeps it.
+    if (ViewStash *stash = p.richStash ? p.richStash() : nullptr) {
+        stash->caret = qMin<qint64>(*caret, stash->text.size());
+        m.CurSelStart = qint32(stash->caret);
+    }
+    for (ReadingView *view : {p.Text1, p.text12}) {
+        if (shown(view)) {
+            view->setSelStart(*caret);
+            m.CurSelStart = qint32(view->SelStart());
+        }
+    }
+}
+
+void StealthController::finishFeed()
+{
+    setFeedRunning(false);
+    setCaption(feed::finishedCaption());
+    p.Command3->setEnabled(true);
+    RestoreTargetTitle();
+    m_bar->hide();
+    enableTargets();
+    leaveCaretBeforeLastChunk();
+}
+
+void StealthController::stopFeed()
+{
+    if (m_bar->isVisible())
+        finishFeed();
 }
 
 // --- Start, step, end, stop ---------------------------------------------------
@@ -164,19 +212,12 @@ void StealthController::Timer2Timer()
 
     if (p.Option1[0]->isChecked()) {
         m.TargetWnd = windows.foregroundWindow();
-        // The window the text leaves keeps an empty title (only a window
-        // that shows a chunk of ours: others keep theirs).
-        if (m.TargetWnd != previous && previous == m_chunkHolder) {
-            windows.setWindowTitle(previous, QString());
-            m_chunkHolder = 0;
-        }
+        // The window the text leaves gets its own title back.
+        if (m.TargetWnd != previous)
+            giveTitleBack(previous);
     }
     if (to == feed::Target::Title) {
-        windows.setWindowTitle(m.TargetWnd, s.chunk);
-        if (m.TargetWnd != 0) {
-            m_chunkHolder = m.TargetWnd;
-            m_chunkHolderChosen = p.Option1[1]->isChecked();
-        }
+        writeTitle(m.TargetWnd, s.chunk);
     } else if (to == feed::Target::BarTwoLines) {
         // The older line moves up, the new one comes in below it.
         m_bar->WriteLine1(m_bar->Label3->text(), true);
@@ -198,32 +239,18 @@ void StealthController::Timer2Timer()
 
 void StealthController::endOfText()
 {
-    setFeedRunning(false);
-    setCaption(feed::finishedCaption());
-    p.Command3->setEnabled(true);
-    if (m_bar->isVisible())
-        RestoreTargetTitle();
-    m_bar->hide();
-    enableTargets();
+    finishFeed();
 }
 
 void StealthController::Command4Click()
 {
     if (m_bar->isVisible()) {
-        setCaption(feed::finishedCaption());
-        p.Command3->setEnabled(true);
-        RestoreTargetTitle();
-        m_bar->hide();
-        enableTargets();
+        finishFeed();
+        return;
     }
     setFeedRunning(false);
     // A new start resumes just before the chunk shown last.
-    if (const auto caret = feed::stopCaret(*p.FeedPos, m.ChunkSize)) {
-        if (shown(p.Text1))
-            p.Text1->setSelStart(*caret);
-        if (shown(p.text12))
-            p.text12->setSelStart(*caret);
-    }
+    leaveCaretBeforeLastChunk();
 }
 
 // --- Target choice and capture --------------------------------------------------
@@ -262,11 +289,10 @@ void StealthController::clearTargets()
 
 void StealthController::Timer3Timer()
 {
-    const WindowHandle front = windows.foregroundWindow();
-    // The window showing a chunk gets its title back before another is taken.
-    if (m_chunkHolder && front != m_chunkHolder)
-        RestoreTargetTitle();
-    m.TargetWnd = front;
+    // Titles showing our text go back first, so the window taken is read
+    // under its own title.
+    RestoreTargetTitle();
+    m.TargetWnd = windows.foregroundWindow();
     m.TargetTitle = trimBlanks(windows.windowTitle(m.TargetWnd));
     p.Timer3->stop();
     MessageRequest q;

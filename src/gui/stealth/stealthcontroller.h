@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 
 class QAbstractButton;
@@ -27,6 +28,7 @@ class Dialogs;
 class ForeignWindows;
 class ReadingView;
 struct Module1;
+struct ViewStash;
 
 // The main window's parts the feed works with.
 struct StealthParts {
@@ -53,6 +55,9 @@ struct StealthParts {
     std::function<void()> minimizeMain;
     std::function<void()> hideMain;
     std::function<void()> restoreMain;
+    // The rich view's content while the hidden window has set it aside
+    // (null when nothing is set aside).
+    std::function<ViewStash *()> richStash;
 };
 
 class StealthController final : public QObject, public FeedControl
@@ -79,9 +84,12 @@ public:
     void Text2Change();
     void Text3Change();
 
-    // Gives the window that holds a chunk its title back: the chosen window
-    // its saved title, any other target an empty one.
+    // Every window that still shows our text gets back the title it had
+    // before the feed first wrote to it.
     void RestoreTargetTitle() override;
+    // Ends a running or paused feed as the stop button does (nothing when
+    // no feed is shown).
+    void stopFeed();
 
     // The feed's timer is on (a running feed; off when idle or paused), and
     // the interval it runs at; 0 means that no step ever comes.
@@ -98,6 +106,14 @@ protected:
 private:
     feed::Target target() const;
     void endOfText();
+    // What every kind of stop does: the step timer off, caption, start
+    // button and target choice enabled, titles given back, the bar hidden,
+    // the caret before the chunk shown last.
+    void finishFeed();
+    void leaveCaretBeforeLastChunk();
+    // A title write that remembers the window's own title the first time.
+    void writeTitle(WindowHandle window, const QString &text);
+    void giveTitleBack(WindowHandle window);
     void enableTargets();
     void setCaption(const QString &caption);
     void applyInterval(int ms);
@@ -109,9 +125,15 @@ private:
     std::unique_ptr<Form3> m_bar;
     bool m_timerOn = false;
     int m_intervalMs = 1000;
-    // A step wrote a chunk into TargetWnd's title that is not given back yet.
-    WindowHandle m_chunkHolder = 0;   // the window whose title shows a chunk of ours
-    bool m_chunkHolderChosen = false; // ...and it is the window chosen by capture
+    // Each window the running feed wrote to: its own title from before the
+    // first write, and the text it was given last. Only a window that still
+    // shows that text gets its title back; one whose program has renamed it
+    // keeps the new name.
+    struct HeldTitle {
+        QString own;
+        QString ours;
+    };
+    std::map<WindowHandle, HeldTitle> m_held;
 };
 
 } // namespace qm

@@ -153,6 +153,15 @@ void Form1::closeMeClick()
     close();
 }
 
+void Form1::quitBySignal()
+{
+    if (m_shutdownDone || m_inShutdown)
+        return;
+    m_askNothing = true;
+    putBackRichText(*this);
+    close();
+}
+
 void Form1::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);

@@ -1,0 +1,32 @@
+#pragma once
+// The signals that ask a program to end (SIGTERM at a logout or from kill,
+// SIGINT, SIGHUP) turned into a Qt signal on the user-interface thread, so
+// the program can run its own shutdown instead of dying mid-feed. The
+// handler only writes the signal's number into a socket pair; a socket
+// notifier reads it in the event loop.
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace qm
+{
+
+class QuitSignals final : public QObject
+{
+    Q_OBJECT
+public:
+    // Installs the handlers; one object per program.
+    explicit QuitSignals(QObject *parent = nullptr);
+    ~QuitSignals() override;
+
+signals:
+    void quitRequested(int signalNumber);
+
+private:
+    void readPending();
+
+    QSocketNotifier *m_notifier = nullptr;
+};
+
+} // namespace qm
