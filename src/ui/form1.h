@@ -2,14 +2,15 @@
 // The main window: owns the widgets and menus and wires them to the
 // subsystems. Members are named as the user interface names them.
 
+#include "controls/readingview.h"
 #include "core/historymenu.h"
 #include "core/loader.h"
-#include "controls/readingview.h"
 #include "core/module1.h"
 
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QGroupBox;
@@ -22,7 +23,8 @@ class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
 
-namespace qm {
+namespace qm
+{
 
 class AeroButton;
 class Dialogs;
@@ -32,7 +34,8 @@ class FolderList;
 class ForeignWindows;
 class ReadingView;
 
-class Form1 : public QMainWindow {
+class Form1 : public QMainWindow
+{
     Q_OBJECT
 public:
     Form1(Dialogs &dialogs, ForeignWindows &windows, QWidget *parent = nullptr);
@@ -114,10 +117,10 @@ public:
     QIcon Image1, Image2ico;
 
     // navigation
-    void Command1Click();       // "下一页"
-    void Command2Click();       // "上一页"
-    void StepFile(int step);    // -1 previous, +1 next file of the series
-    void wireLayout();          // hover, side-bar list menus (called by wireNavigation)
+    void Command1Click();    // "下一页"
+    void Command2Click();    // "上一页"
+    void StepFile(int step); // -1 previous, +1 next file of the series
+    void wireLayout();       // hover, side-bar list menus (called by wireNavigation)
     // Whether the desktop offers a tray right now; tests may stand in for it.
     std::function<bool()> TrayHostPresent;
     // Whether a single click on the tray icon brings the window back.
@@ -128,8 +131,8 @@ public:
     QTimer *TrayWatch = nullptr;
 
     // stealth
-    class Form3 *form3 = nullptr;                  // the floating text bar, hidden at start
-    class StealthController *stealth = nullptr;    // Frame2's handlers, Timer2, Timer3
+    class Form3 *form3 = nullptr;               // the floating text bar, hidden at start
+    class StealthController *stealth = nullptr; // Frame2's handlers, Timer2, Timer3
 
 signals:
     // The shutdown ran and the window closed: the program ends.
@@ -140,6 +143,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     // Each subsystem's wiring lives in its own file (form1_<name>.cpp).
@@ -158,8 +162,15 @@ private:
     void setClientGeometry(QWidget *w, int leftTw, int topTw, int widthTw, int heightTw);
     bool runShutdown(); // false: the exit was cancelled
     void pointSideBarAt(const QString &path);
+    // The keyboard goes to the view that shows the document, so paging and
+    // the arrow keys act at once.
+    void focusView();
 
     bool m_shutdownDone = false;
+    // Where the window stood when it last left the screen (its client
+    // area), so it comes back there rather than where the window manager
+    // would place a new window.
+    std::optional<QRect> m_placeBeforeHide;
     bool m_sideBar = true;
 };
 
