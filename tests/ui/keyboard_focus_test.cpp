@@ -1,6 +1,7 @@
 // Where the keyboard goes: into the view that shows the document after
-// start-up, after every way of opening a document and after the window comes
-// back from the tray; and Enter in the recent list.
+// start-up and after every way of opening a document; and Enter in the
+// recent list. (Back from the tray: tests/x11/restore_place_test.cpp, where
+// the window is really made active.)
 #include "formfixture.h"
 
 #include "controls/aerobutton.h"
@@ -14,7 +15,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
-#include <QSystemTrayIcon>
 #include <QUrl>
 
 #include <functional>
@@ -145,34 +145,6 @@ TEST_F(KeyboardFocusTest, EveryWayOfOpeningLeavesTheKeyboardInTheShownView)
         c.open();
         EXPECT_EQ(f.loader->visibleView()->objectName(), QLatin1String(c.view));
         EXPECT_EQ(focusName(), QLatin1String(c.view));
-    }
-}
-
-TEST_F(KeyboardFocusTest, BackFromTheTrayTheKeysReachTheView)
-{
-    Form1 &f = start();
-    f.TrayHostPresent = [] { return true; };
-    f.TrayClickRestores = [] { return false; };
-    ASSERT_NO_FATAL_FAILURE(activate(f));
-    for (const bool rich : {false, true}) {
-        SCOPED_TRACE(rich);
-        f.loader->OpenDocument(rich ? largeDocument(QStringLiteral("长篇.txt"))
-                                    : novel(QStringLiteral("短篇.txt")));
-        ReadingView *view = f.loader->visibleView();
-        view->setFocus();
-        f.showMinimized();
-        settle();
-        ASSERT_TRUE(f.isHidden());
-        emit f.tray->activated(QSystemTrayIcon::DoubleClick);
-        ASSERT_FALSE(f.isHidden());
-        // Offscreen the window is not made active again; the control that
-        // will have the keyboard when it is, is the window's focus widget.
-        ASSERT_NE(f.focusWidget(), nullptr);
-        EXPECT_EQ(f.focusWidget()->objectName(), view->objectName());
-        const qint64 caret = view->SelStart();
-        press(f.focusWidget(), Qt::Key_PageDown);
-        EXPECT_GT(view->SelStart(), caret);
-        EXPECT_TRUE(f.sideBarShown());
     }
 }
 

@@ -1,11 +1,13 @@
 // The window comes back from the tray where the user left it, under a real
 // window manager (openbox, started by the test under Xvfb): a window shown
-// again is placed anew unless it asks for its place. Without openbox, or
-// when another window manager runs, the test skips.
+// again is placed anew unless it asks for its place; and the keyboard is
+// in the view again, which was hidden while its text was set aside. Without
+// openbox, or when another window manager runs, the test skips.
 #include "formfixture.h"
 
 #include "controls/readingview.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -139,11 +141,24 @@ protected:
         XFlush(display);
     }
 
+    void activateThroughWindowManager(QWidget *w)
+    {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = Window(w->winId());
+        e.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 2; // source: a pager
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XFlush(display);
+    }
+
     QProcess wm;
     QList<Atom> rootBefore;
 };
 
-TEST_F(RestorePlaceX11, TheWindowComesBackFromTheTrayWhereItWas)
+TEST_F(RestorePlaceX11, TheWindowComesBackFromTheTrayWhereItWasWithTheKeyboardInTheView)
 {
     startWindowManager();
     if (IsSkipped())
@@ -151,6 +166,8 @@ TEST_F(RestorePlaceX11, TheWindowComesBackFromTheTrayWhereItWas)
     Form1 &f = start();
     f.TrayHostPresent = [] { return true; };
     f.TrayClickRestores = [] { return false; };
+    f.loader->OpenDocument(largeDocument(QStringLiteral("长篇.txt")));
+    ASSERT_FALSE(f.text12->isHidden());
     ASSERT_TRUE(waitUntil([&] { return serverGeometry(&f).isValid(); }));
     const QRect placed = serverGeometry(&f);
     // Somewhere the window manager would not put a new window by itself.
@@ -159,16 +176,27 @@ TEST_F(RestorePlaceX11, TheWindowComesBackFromTheTrayWhereItWas)
     ASSERT_TRUE(waitUntil([&] { return serverGeometry(&f).topLeft() != placed.topLeft(); }));
     ASSERT_TRUE(waitUntil([&] { return f.geometry().topLeft() == serverGeometry(&f).topLeft(); }));
     const QRect before = serverGeometry(&f);
+    // The reader is in the text, the window active.
+    f.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &f; }));
+    f.text12->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), f.text12);
 
     f.showMinimized();
     ASSERT_TRUE(waitUntil([&] { return f.isHidden() && !serverGeometry(&f).isValid(); }));
     emit f.tray->activated(QSystemTrayIcon::DoubleClick);
     ASSERT_TRUE(waitUntil([&] { return serverGeometry(&f).isValid(); }));
+    // Without a click on the tray the window manager does not hand over the
+    // focus on the program's request; a pager's request stands in for it.
+    activateThroughWindowManager(&f);
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == f.windowHandle(); }));
     // Let the window manager finish placing it.
     QDeadlineTimer settleTime(500);
     waitUntil([&] { return settleTime.hasExpired(); }, 1000);
     EXPECT_EQ(serverGeometry(&f), before);
     EXPECT_EQ(f.geometry(), before);
+    // Keys to the window go to its focus widget.
+    EXPECT_EQ(f.focusWidget(), f.text12);
 }
 
 } // namespace
