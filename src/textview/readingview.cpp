@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace qm
 {
@@ -67,6 +68,7 @@ std::unique_ptr<ViewStash> ReadingView::takeContent()
     auto stash = std::make_unique<ViewStash>();
     stash->text = Text();
     stash->caret = SelStart();
+    stash->topPosition = topPosition();
     stash->breaks = std::move(m_breaks);
     QTextDocument *old = document();
     old->disconnect(this);
@@ -110,6 +112,36 @@ void ReadingView::putBackContent(std::unique_ptr<ViewStash> stash)
     m_breaks = std::move(stash->breaks);
     m_mapValid = false;
     setSelStart(stash->caret);
+    // The caret alone would only be scrolled into view (to the bottom line);
+    // the reader gets back the very lines that were on screen.
+    scrollToTop(stash->topPosition);
+}
+
+int ReadingView::topPosition() const
+{
+    const QTextBlock block = firstVisibleBlock();
+    if (!block.isValid())
+        return 0;
+    const QTextLayout *layout = block.layout();
+    // The scroll bar counts lines: the block's first line plus the lines of
+    // it scrolled away above the top.
+    const int line = verticalScrollBar()->value() - block.firstLineNumber();
+    if (!layout || line <= 0 || line >= layout->lineCount())
+        return block.position();
+    return block.position() + layout->lineAt(line).textStart();
+}
+
+void ReadingView::scrollToTop(int docPosition)
+{
+    const QTextBlock block = document()->findBlock(docPosition);
+    if (!block.isValid())
+        return;
+    // Laid out first, so its lines (and the line numbers before it) are known.
+    document()->documentLayout()->blockBoundingRect(block);
+    int line = 0;
+    if (const QTextLayout *layout = block.layout(); layout && layout->lineCount() > 0)
+        line = qMax(0, layout->lineForTextPosition(docPosition - block.position()).lineNumber());
+    verticalScrollBar()->setValue(block.firstLineNumber() + line);
 }
 
 void ReadingView::onContentsChange(int position, int added)
@@ -182,6 +214,11 @@ void ReadingView::setText(const QString &text)
         shown.replace(QChar(0xFDD0), QChar::ReplacementCharacter);
         shown.replace(QChar(0xFDD1), QChar::ReplacementCharacter);
     }
+    // Qt gives text set into an editor the format at its caret; after an
+    // .rtf document that is the document's first run (bold, coloured, ...).
+    // Text set here is plain, in the view's own font and colours.
+    moveCursor(QTextCursor::Start); // no selection takes the format below
+    setCurrentCharFormat(QTextCharFormat());
     setPlainText(shown);
     markBreaks(shown);
     m_text = shown;

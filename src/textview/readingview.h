@@ -16,12 +16,13 @@ namespace qm
 {
 
 // A view's whole content set aside: the document with its formatting, its
-// text and where the caret stood.
+// text, where the caret stood and which line was at the top of the view.
 struct ViewStash {
     std::unique_ptr<QTextDocument> document;
     std::vector<quint8> breaks;
     QString text;
     qint64 caret = 0;
+    int topPosition = 0; // document position of the first character on screen
 };
 
 class ReadingView : public QPlainTextEdit
@@ -61,9 +62,15 @@ public:
     void setAcceptFileDrops(bool accept);
 
     // Sets the content aside, leaving the view empty, and puts it back
-    // unchanged (formatting, text, caret). Neither is a change of the text.
+    // unchanged (formatting, text, caret, the lines on screen). Neither is a
+    // change of the text.
     std::unique_ptr<ViewStash> takeContent();
     void putBackContent(std::unique_ptr<ViewStash> stash);
+
+    // Document position of the first character of the top line on screen,
+    // and scrolling so that the line holding a position is the top line.
+    int topPosition() const;
+    void scrollToTop(int docPosition);
 
     // Offsets between Text() and the document's own positions.
     qint64 toTextOffset(int docPosition) const;

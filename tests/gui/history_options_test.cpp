@@ -2,11 +2,12 @@
 // real Lishi.ly and Options.ini in a private program folder.
 #include "formfixture.h"
 
+#include "core/historyfile.h"
+#include "core/profilefile.h"
 #include "gui/controls/aerobutton.h"
+#include "gui/options/options.h"
 #include "gui/sidebar/folderlist.h"
 #include "textview/readingview.h"
-#include "gui/options/options.h"
-#include "core/profilefile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
+
+#include <functional>
 
 using namespace qm;
 using namespace qm::test;
@@ -259,6 +262,51 @@ TEST_F(HistoryOptionsTest, AFullRunContinuesReadingAfterARestart)
     EXPECT_EQ(f.windowTitle(), novel);
 }
 
+// The place written for a document at shutdown is a caret of that document,
+// also when the last caret event was in the document opened before it.
+TEST_F(HistoryOptionsTest, ThePlaceStoredAtExitBelongsToTheDocumentOnScreen)
+{
+    const QString novel = doc(QStringLiteral("小说.txt"));
+    const QString part1 = doc(QStringLiteral("连载1.txt"));
+    const QString part2 = doc(QStringLiteral("连载2.txt"));
+    for (const QString &p : {novel, part1, part2})
+        writeGbk(p, QStringLiteral("　　天地玄黄，宇宙洪荒。\r\n").repeated(400));
+    writeBytes(lishi(), padded("2", 15) + padded("haha", 300) + padded("2535", 15) +
+                            padded(codepage::encode(novel), 300));
+    const struct {
+        const char *how;
+        std::function<void(Form1 &)> open;
+        QString opened;
+        QString expected;
+    } cases[] = {
+        {"history item", [](Form1 &f) { f.Lishi->action(2)->trigger(); }, novel, "2535"},
+        {"series step", [](Form1 &f) { f.ManuDownFile->trigger(); }, part2, "0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        const QByteArray before = readBytes(lishi());
+        {
+            Form1 &f = start(part1);
+            // The reader leaves the caret at 700 in the first document.
+            f.Text1->setSelStart(700);
+            QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+            QCoreApplication::sendEvent(f.Text1, &out);
+            ASSERT_EQ(f.m.CurSelStart, 700);
+            c.open(f);
+            ASSERT_EQ(f.m.CurFile, c.opened);
+            EXPECT_TRUE(quit());
+            form.reset();
+        }
+        const QList<HistoryEntry> entries = readHistoryFile(lishi());
+        ASSERT_GE(entries.size(), 2);
+        EXPECT_EQ(entries[0].path, c.opened);
+        EXPECT_EQ(entries[0].tag, c.expected);
+        EXPECT_EQ(entries[1].path, part1);
+        EXPECT_EQ(entries[1].tag, QStringLiteral("700"));
+        writeBytes(lishi(), before);
+    }
+}
+
 TEST_F(HistoryOptionsTest, DeletedDocumentKeepsTheOldOpenpath)
 {
     writeIni(QStringLiteral("[OPTION]\r\nOpenpath=/before.txt\r\n"));
@@ -272,12 +320,14 @@ TEST_F(HistoryOptionsTest, DeletedDocumentKeepsTheOldOpenpath)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 using namespace qm;
 using namespace qm::test;
 
-class SavedPlaceTest : public FormFixture {
+class SavedPlaceTest : public FormFixture
+{
 protected:
     QString ini() const { return programFile(QStringLiteral("Options.ini")); }
     QString iniValue(const QString &key) const
@@ -294,8 +344,8 @@ TEST_F(SavedPlaceTest, ARunThatDidNotShowTheDocumentKeepsItsPlace)
     const QString y = doc("y.txt");
     writeGbk(x, QStringLiteral("天地玄黄").repeated(500));
     writeGbk(y, QStringLiteral("宇宙洪荒"));
-    writeBytes(programFile("Lishi.ly"), padded("2", 15) + padded("haha", 300) +
-                                            padded("1234", 15) + padded(codepage::encode(x), 300));
+    writeBytes(programFile("Lishi.ly"), padded("2", 15) + padded("haha", 300) + padded("1234", 15) +
+                                            padded(codepage::encode(x), 300));
     writeGbk(ini(), QStringLiteral("[OPTION]\r\nOpenpath=%1\r\nselstratu=1234\r\n").arg(x));
 
     // A run that opens nothing and quits.

@@ -267,7 +267,13 @@ TEST_F(NavigationTest, ArrowsStepOnlyWithArrowNextAndEditingOff)
         f.Text1->setSelStart(2);
         press(f.Text1, c.key);
         EXPECT_EQ(f.m.CurFile, c.opens);
-        EXPECT_EQ(f.m.CurSelStart, 2); // recorded before the key acts
+        if (c.opens == twelve) {
+            EXPECT_EQ(f.m.CurSelStart, 2); // recorded before the key acts
+        } else {
+            // Recorded for the document left; the one opened has its own.
+            EXPECT_EQ(f.Lishi->tag(2), QStringLiteral("2"));
+            EXPECT_EQ(f.m.CurSelStart, f.Text1->SelStart());
+        }
         if (c.opens == twelve && c.key == Qt::Key_Right) {
             EXPECT_EQ(f.Text1->SelStart(), 3); // the view still moves the caret
         }

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QUrl>
 
 using namespace qm;
@@ -280,6 +282,75 @@ TEST_F(StartupTest, DroppingThreeFilesOpensAllAndLeavesTheThird)
     EXPECT_EQ(f.Lishi->caption(1), doc("c.txt"));
     EXPECT_EQ(f.Lishi->caption(2), doc("b.log"));
     EXPECT_EQ(f.Lishi->caption(3), doc("a.txt"));
+}
+
+TEST_F(StartupTest, FilesDroppedOnAnEditableViewOpenAndAreNotInserted)
+{
+    Form1 &f = start();
+    // Editing on: both views unlocked, as the settings turn it on.
+    f.Text1->setLocked(false);
+    f.text12->setLocked(false);
+    f.Save->setVisible(true);
+    const QString small = doc(QStringLiteral("短篇.txt"));
+    writeGbk(small, QStringLiteral("短篇正文"));
+    const QString large = largeDocument(QStringLiteral("长篇.txt"));
+    const QString dropped = doc(QStringLiteral("拖入.txt"));
+    writeGbk(dropped, QStringLiteral("拖入的小说"));
+    for (const QString &shown : {small, large}) {
+        f.loader->OpenDocument(shown);
+        ReadingView *view = f.loader->visibleView();
+        SCOPED_TRACE(view->objectName().toStdString());
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(dropped)});
+        mime.setText(QUrl::fromLocalFile(dropped).toString()); // as file managers offer it
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &drop);
+        EXPECT_EQ(f.m.CurFile, dropped);
+        EXPECT_EQ(f.Text1->Text(), QStringLiteral("拖入的小说"));
+        EXPECT_FALSE(f.m.TextChanged);
+        EXPECT_EQ(f.Lishi->caption(2), shown);
+        // The novel on disk is untouched by the drop.
+        EXPECT_FALSE(readBytes(shown).contains("file:"));
+    }
+}
+
+TEST_F(StartupTest, TextAfterAnRtfDocumentIsPlainInTheViewsOwnFont)
+{
+    Form1 &f = start();
+    const QString rtf = doc(QStringLiteral("格式.rtf"));
+    QFile::copy(QStringLiteral(QM_TEST_DATA "/richedit-gbk.rtf"), rtf);
+    f.loader->OpenDocument(rtf);
+    ASSERT_FALSE(f.text12->isHidden());
+    // The document starts with a bold heading in a larger size.
+    ASSERT_EQ(
+        QTextCursor(f.text12->document()).block().begin().fragment().charFormat().fontWeight(),
+        QFont::Bold);
+    const QString large = largeDocument(QStringLiteral("长篇.txt"));
+    f.loader->OpenDocument(large);
+    ASSERT_FALSE(f.text12->isHidden());
+    const QFont viewFont = f.text12->font();
+    int fragments = 0;
+    for (QTextBlock b = f.text12->document()->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat fmt = it.fragment().charFormat();
+            ++fragments;
+            for (const int property :
+                 {int(QTextFormat::FontWeight), int(QTextFormat::FontPointSize),
+                  int(QTextFormat::FontFamilies), int(QTextFormat::FontItalic),
+                  int(QTextFormat::TextUnderlineStyle), int(QTextFormat::ForegroundBrush)})
+                ASSERT_FALSE(fmt.hasProperty(property))
+                    << "block " << b.blockNumber() << " property " << property;
+        }
+    }
+    EXPECT_GT(fragments, 100);
+    // What is drawn is the view's font.
+    QTextCursor c(f.text12->document());
+    c.setPosition(5);
+    EXPECT_EQ(f.text12->document()->defaultFont().resolve(c.charFormat().font()), viewFont);
 }
 
 TEST_F(StartupTest, OpenDialogAsksForTextFilesInTheDocumentsFolder)

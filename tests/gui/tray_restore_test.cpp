@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -111,6 +112,42 @@ TEST_F(TrayTest, MinimisingARichDocumentStashesItAndDoubleClickBringsItBack)
         EXPECT_EQ(f.text12->SelStart(), caret); // where the reader left it
         EXPECT_TRUE(f.stashedRichText().isEmpty());
         EXPECT_EQ(f.m.TextChanged, changed);
+    }
+}
+
+TEST_F(TrayTest, TheRestoredWindowShowsTheLinesThatWereOnScreen)
+{
+    Form1 &f = startWithTray();
+    const QString path = doc(QStringLiteral("长段落.txt"));
+    // Long paragraphs, each wrapped over several lines of the view.
+    QString text;
+    for (int i = 0; text.size() < 40000; ++i)
+        text += QStringLiteral("　　第%1段").arg(i) +
+                QStringLiteral("天地玄黄，宇宙洪荒。").repeated(12) + QStringLiteral("\r\n");
+    writeGbk(path, text);
+    f.loader->OpenDocument(path);
+    ReadingView *view = f.text12;
+    ASSERT_FALSE(view->isHidden());
+    // The character at the start of the top line on screen.
+    const auto firstOnScreen = [view] {
+        return view->cursorForPosition(QPoint(1, view->fontMetrics().height() / 2 + 4)).position();
+    };
+    for (const int pages : {3, 7}) {
+        SCOPED_TRACE(pages);
+        for (int i = 0; i < pages; ++i)
+            press(view, Qt::Key_PageDown);
+        const int top = firstOnScreen();
+        const qint64 caret = view->SelStart();
+        ASSERT_GT(top, 0);
+        // The top line starts inside a paragraph, not at its beginning.
+        ASSERT_NE(view->document()->findBlock(top).position(), top);
+        minimise(f);
+        ASSERT_TRUE(f.isHidden());
+        emit f.tray->activated(QSystemTrayIcon::DoubleClick);
+        ASSERT_FALSE(f.isHidden());
+        settle();
+        EXPECT_EQ(firstOnScreen(), top);
+        EXPECT_EQ(view->SelStart(), caret);
     }
 }
 

@@ -57,6 +57,7 @@ void ReadingHistory::Click(int k)
     else
         loader.OpenDocument(m.ResumePath);
     loader.visibleView()->setSelStart(target);
+    m.CurSelStart = qint32(loader.visibleView()->SelStart());
 }
 
 void ReadingHistory::Clear()

@@ -206,6 +206,7 @@ void Form1::buildControls()
     Text1->setAcceptFileDrops(true);
     text12 = new ReadingView(client);
     named(text12, "text12", QStringLiteral("文本"));
+    text12->setAcceptFileDrops(true);
 
     Cmdleft = new AeroButton(QStringLiteral("<"), client);
     named(Cmdleft, "Cmdleft");
@@ -251,6 +252,7 @@ void Form1::buildControls()
             loader->ShowCharCount(text12);
     });
     connect(Text1, &ReadingView::FilesDropped, this, &Form1::dropFiles);
+    connect(text12, &ReadingView::FilesDropped, this, &Form1::dropFiles);
     connect(Cmdleft, &QPushButton::clicked, this, &Form1::CmdleftClick);
     connect(File1, &FileList::Click, this, &Form1::File1Click);
     connect(Option4, &QRadioButton::clicked, this, [this] {
@@ -479,6 +481,12 @@ void Form1::Load(const QString &commandLine)
     ManuTop->setChecked(m.TopShow);
     show();
     layoutClient();
+    focusView();
+}
+
+void Form1::focusView()
+{
+    loader->visibleView()->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::pointSideBarAt(const QString &path)
@@ -500,6 +508,7 @@ void Form1::OpenClick()
         return;
     m.CurFile = chosen;
     loader->OpenDocument(m.CurFile);
+    focusView();
 }
 
 void Form1::File1Click()
@@ -517,6 +526,7 @@ void Form1::dropFiles(const QStringList &paths)
 {
     for (const QString &p : paths)
         loader->OpenDocument(trimBlanks(p));
+    focusView();
 }
 
 void Form1::MUNexitClick()
@@ -567,6 +577,7 @@ bool Form1::runShutdown()
     if (tray)
         tray->hide();
     Text1->setAcceptFileDrops(false);
+    text12->setAcceptFileDrops(false);
     if (UnloadOthers)
         UnloadOthers();
     return true;

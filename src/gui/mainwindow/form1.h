@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QGroupBox;
@@ -145,6 +146,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     // Each subsystem's wiring lives in its own file (form1_<name>.cpp).
@@ -163,10 +165,17 @@ private:
     void setClientGeometry(QWidget *w, int leftTw, int topTw, int widthTw, int heightTw);
     bool runShutdown(); // false: the exit was cancelled
     void pointSideBarAt(const QString &path);
+    // The keyboard goes to the view that shows the document, so paging and
+    // the arrow keys act at once.
+    void focusView();
 
     bool m_shutdownDone = false;
     bool m_inShutdown = false;
     bool m_askNothing = false;
+    // Where the window stood when it last left the screen (its client
+    // area), so it comes back there rather than where the window manager
+    // would place a new window.
+    std::optional<QRect> m_placeBeforeHide;
     bool m_sideBar = true;
 };
 

@@ -154,6 +154,9 @@ void DocumentLoader::OpenDocument(const QString &path)
     FillRecentList(true);
     if (Lishi.tag(0).isEmpty())
         Lishi.setTag(0, QString::number(m.CurSelStart));
+    // From here on the recorded caret speaks of this document: a shutdown
+    // before the next caret event must not store the last one's place here.
+    m.CurSelStart = qint32(visibleView()->SelStart());
 }
 
 } // namespace qm

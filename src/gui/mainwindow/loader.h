@@ -30,6 +30,7 @@ public:
     DocumentLoader(Module1 &state, const ReaderViews &views, HistoryMenu &lishi,
                    QObject *parent = nullptr);
 
+    // Leaves `CurSelStart` at the caret of the document it shows.
     void OpenDocument(const QString &path);
     // Stores `CurSelStart` as the place in the document on screen (history
     // item 1), once this run has shown that document.

@@ -69,13 +69,16 @@ void Form1::StepFile(int step)
     switch (target.kind) {
     case StepTarget::Kind::History:
         // The history entry opens with the caret it was left at.
-        if (LishiClick)
+        if (LishiClick) {
             LishiClick(target.historyIndex);
-        else
+        } else {
             loader->OpenDocument(target.path);
+            focusView();
+        }
         break;
     case StepTarget::Kind::File:
         loader->OpenDocument(target.path);
+        focusView();
         break;
     case StepTarget::Kind::Nothing:
         break;

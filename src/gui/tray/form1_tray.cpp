@@ -122,6 +122,22 @@ void Form1::checkTrayStillThere()
 void Form1::OpenMeClick()
 {
     putBackRichText(*this);
+    // A window shown again is placed anew by the window manager unless it
+    // asks for its place: it comes back where it was, at its old size.
+    const Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (isHidden() && m_placeBeforeHide && !(windowState() & sized)) {
+        resize(m_placeBeforeHide->size());
+        if (QWindow *w = windowHandle()) {
+            // The window manager may have put the withdrawn window elsewhere
+            // while Qt still believes it at its place, and Qt passes on only
+            // a geometry that differs from the one it believes: one pixel
+            // aside first, so the place itself reaches the server.
+            w->setGeometry(m_placeBeforeHide->translated(1, 0));
+            w->setGeometry(*m_placeBeforeHide);
+        } else {
+            setGeometry(*m_placeBeforeHide);
+        }
+    }
     // Out of the minimised state into the one it had before (a maximised
     // window comes back maximised).
     setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -129,6 +145,17 @@ void Form1::OpenMeClick()
     raise();
     activateWindow();
     update();
+    // The rich view was hidden while set aside, which sent the focus on to
+    // the side bar.
+    focusView();
+}
+
+void Form1::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    const Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (!(windowState() & sized))
+        m_placeBeforeHide = geometry();
 }
 
 void Form1::closeMeClick()

@@ -1,0 +1,202 @@
+// The window comes back from the tray where the user left it, under a real
+// window manager (openbox, started by the test under Xvfb): a window shown
+// again is placed anew unless it asks for its place; and the keyboard is
+// in the view again, which was hidden while its text was set aside. Without
+// openbox, or when another window manager runs, the test skips.
+#include "formfixture.h"
+
+#include "textview/readingview.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <functional>
+
+// Xlib last: its macros clash with Qt headers.
+#include "x11windows.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace
+{
+
+bool waitUntil(const std::function<bool()> &done, int boundMs = 10000)
+{
+    QDeadlineTimer deadline(boundMs);
+    QTimer wake;
+    wake.start(20);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+class RestorePlaceX11 : public FormFixture, public X11Client
+{
+protected:
+    void SetUp() override
+    {
+        FormFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(openDisplay());
+    }
+    void TearDown() override
+    {
+        FormFixture::TearDown();
+        if (wm.state() != QProcess::NotRunning) {
+            wm.terminate();
+            if (!wm.waitForFinished(5000)) {
+                wm.kill();
+                wm.waitForFinished(5000);
+            }
+            // The root window's properties the window manager left behind
+            // (its check window, the active window) would mislead the next
+            // test on this display.
+            for (const Atom a : rootProperties())
+                if (!rootBefore.contains(a))
+                    XDeleteProperty(display, root, a);
+            XSync(display, False);
+        }
+        if (display)
+            XCloseDisplay(display);
+    }
+
+    bool wmRuns()
+    {
+        const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char *data = nullptr;
+        const bool found = XGetWindowProperty(display, root, check, 0, 1, False, AnyPropertyType,
+                                              &type, &format, &items, &after, &data) == Success &&
+                           items > 0;
+        if (data)
+            XFree(data);
+        return found;
+    }
+
+    void startWindowManager()
+    {
+        if (wmRuns())
+            GTEST_SKIP() << "another window manager runs on this display";
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (program.isEmpty())
+            GTEST_SKIP() << "openbox is not installed";
+        rootBefore = rootProperties();
+        wm.start(program, {QStringLiteral("--sm-disable")});
+        if (!wm.waitForStarted(5000))
+            GTEST_SKIP() << "openbox did not start";
+        if (!waitUntil([this] { return wmRuns(); }))
+            GTEST_SKIP() << "openbox did not take the display";
+    }
+
+    QList<Atom> rootProperties()
+    {
+        int count = 0;
+        Atom *atoms = XListProperties(display, root, &count);
+        QList<Atom> list;
+        for (int i = 0; i < count; ++i)
+            list << atoms[i];
+        if (atoms)
+            XFree(atoms);
+        return list;
+    }
+
+    // The window's top left corner and size as the X server has them.
+    QRect serverGeometry(QWidget *w)
+    {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(display, Window(w->winId()), &a) || a.map_state != IsViewable)
+            return {};
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, Window(w->winId()), root, 0, 0, &x, &y, &child);
+        return QRect(x, y, a.width, a.height);
+    }
+
+    // Moves a window the way a pager or the user's drag through the window
+    // manager does, without the program asking for it.
+    void moveThroughWindowManager(QWidget *w, int x, int y)
+    {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = Window(w->winId());
+        e.xclient.message_type = XInternAtom(display, "_NET_MOVERESIZE_WINDOW", False);
+        e.xclient.format = 32;
+        // Gravity from the window, x and y given, source: a pager.
+        e.xclient.data.l[0] = (1 << 8) | (1 << 9) | (2 << 12);
+        e.xclient.data.l[1] = x;
+        e.xclient.data.l[2] = y;
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XFlush(display);
+    }
+
+    void activateThroughWindowManager(QWidget *w)
+    {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = Window(w->winId());
+        e.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 2; // source: a pager
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XFlush(display);
+    }
+
+    QProcess wm;
+    QList<Atom> rootBefore;
+};
+
+TEST_F(RestorePlaceX11, TheWindowComesBackFromTheTrayWhereItWasWithTheKeyboardInTheView)
+{
+    startWindowManager();
+    if (IsSkipped())
+        return;
+    Form1 &f = start();
+    f.TrayHostPresent = [] { return true; };
+    f.TrayClickRestores = [] { return false; };
+    f.loader->OpenDocument(largeDocument(QStringLiteral("长篇.txt")));
+    ASSERT_FALSE(f.text12->isHidden());
+    ASSERT_TRUE(waitUntil([&] { return serverGeometry(&f).isValid(); }));
+    const QRect placed = serverGeometry(&f);
+    // Somewhere the window manager would not put a new window by itself.
+    const QPoint target(placed.x() + 137, placed.y() + 91);
+    moveThroughWindowManager(&f, target.x(), target.y());
+    ASSERT_TRUE(waitUntil([&] { return serverGeometry(&f).topLeft() != placed.topLeft(); }));
+    ASSERT_TRUE(waitUntil([&] { return f.geometry().topLeft() == serverGeometry(&f).topLeft(); }));
+    const QRect before = serverGeometry(&f);
+    // The reader is in the text, the window active.
+    f.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &f; }));
+    f.text12->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), f.text12);
+
+    f.showMinimized();
+    ASSERT_TRUE(waitUntil([&] { return f.isHidden() && !serverGeometry(&f).isValid(); }));
+    emit f.tray->activated(QSystemTrayIcon::DoubleClick);
+    ASSERT_TRUE(waitUntil([&] { return serverGeometry(&f).isValid(); }));
+    // Without a click on the tray the window manager does not hand over the
+    // focus on the program's request; a pager's request stands in for it.
+    activateThroughWindowManager(&f);
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == f.windowHandle(); }));
+    // Let the window manager finish placing it.
+    QDeadlineTimer settleTime(500);
+    waitUntil([&] { return settleTime.hasExpired(); }, 1000);
+    EXPECT_EQ(serverGeometry(&f), before);
+    EXPECT_EQ(f.geometry(), before);
+    // Keys to the window go to its focus widget.
+    EXPECT_EQ(f.focusWidget(), f.text12);
+}
+
+} // namespace
