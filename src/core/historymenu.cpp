@@ -80,6 +80,13 @@ void HistoryMenu::ensureItem(int i)
     rebuild();
 }
 
+void HistoryMenu::setEntries(const QList<HistoryItem> &entries)
+{
+    m_items.resize(1);
+    m_items.append(entries);
+    rebuild();
+}
+
 void HistoryMenu::addItem(const HistoryItem &item)
 {
     m_items.append(item);

@@ -37,6 +37,8 @@ public:
     void setTag(int i, const QString &tag);
     // Creates items up to index i (new ones empty).
     void ensureItem(int i);
+    // Items 1..n become `entries`, with the menu built once.
+    void setEntries(const QList<HistoryItem> &entries);
     // Appends a new item at the end of the array.
     void addItem(const HistoryItem &item);
     // Removes items 1..n.

@@ -2,9 +2,9 @@
 // The main window: owns the widgets and menus and wires them to the
 // subsystems. Members are named as the user interface names them.
 
+#include "controls/readingview.h"
 #include "core/historymenu.h"
 #include "core/loader.h"
-#include "controls/readingview.h"
 #include "core/module1.h"
 
 #include <QMainWindow>
@@ -22,7 +22,8 @@ class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
 
-namespace qm {
+namespace qm
+{
 
 class AeroButton;
 class Dialogs;
@@ -32,7 +33,8 @@ class FolderList;
 class ForeignWindows;
 class ReadingView;
 
-class Form1 : public QMainWindow {
+class Form1 : public QMainWindow
+{
     Q_OBJECT
 public:
     Form1(Dialogs &dialogs, ForeignWindows &windows, QWidget *parent = nullptr);
@@ -41,6 +43,10 @@ public:
     // Start-up: everything up to showing the window. `commandLine` is the
     // program's arguments joined with single blanks.
     void Load(const QString &commandLine);
+    // A later start of the program handed its command line over: the window
+    // comes to the front (also from the tray) and opens what the command line
+    // names, as at start-up.
+    void openHandedOver(const QString &commandLine);
 
     // Exit command of the tray menu.
     void closeMeClick();
@@ -114,10 +120,10 @@ public:
     QIcon Image1, Image2ico;
 
     // navigation
-    void Command1Click();       // "下一页"
-    void Command2Click();       // "上一页"
-    void StepFile(int step);    // -1 previous, +1 next file of the series
-    void wireLayout();          // hover, side-bar list menus (called by wireNavigation)
+    void Command1Click();    // "下一页"
+    void Command2Click();    // "上一页"
+    void StepFile(int step); // -1 previous, +1 next file of the series
+    void wireLayout();       // hover, side-bar list menus (called by wireNavigation)
     // Whether the desktop offers a tray right now; tests may stand in for it.
     std::function<bool()> TrayHostPresent;
     // Whether a single click on the tray icon brings the window back.
@@ -128,8 +134,8 @@ public:
     QTimer *TrayWatch = nullptr;
 
     // stealth
-    class Form3 *form3 = nullptr;                  // the floating text bar, hidden at start
-    class StealthController *stealth = nullptr;    // Frame2's handlers, Timer2, Timer3
+    class Form3 *form3 = nullptr;               // the floating text bar, hidden at start
+    class StealthController *stealth = nullptr; // Frame2's handlers, Timer2, Timer3
 
 signals:
     // The shutdown ran and the window closed: the program ends.

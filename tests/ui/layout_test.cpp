@@ -70,8 +70,11 @@ TEST_F(LayoutTest, ViewsFillTheClientBesideTheSideBarOrAlone)
     }
     f.CmdleftClick();
     resizeClient(f, 640, 480);
-    for (ReadingView *v : {f.Text1, f.text12})
-        EXPECT_EQ(edges(v), std::make_pair(0, 640));
+    // Hidden: beside the toggle, which stays at the left edge uncovering nothing.
+    for (ReadingView *v : {f.Text1, f.text12}) {
+        EXPECT_EQ(edges(v), std::make_pair(px(255), 640));
+        EXPECT_FALSE(v->geometry().intersects(f.Cmdleft->geometry()));
+    }
     f.CmdleftClick();
     for (ReadingView *v : {f.Text1, f.text12})
         EXPECT_EQ(edges(v), std::make_pair(px(2335), px(640 * 15 + 20)));
