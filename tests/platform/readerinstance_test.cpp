@@ -21,12 +21,12 @@ using namespace qm;
 namespace
 {
 
-// Runs the event loop until `done` or about five seconds have passed.
-bool spinUntil(const std::function<bool()> &done)
+// Runs the event loop until `done` or `ms` milliseconds have passed.
+bool spinUntil(const std::function<bool()> &done, int ms = 5000)
 {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < 5000)
+    while (!done() && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
@@ -181,8 +181,10 @@ TEST_F(ReaderInstanceTest, AnythingButOneWellFormedRequestHasNoEffect)
         ASSERT_TRUE(socket.waitForConnected(2000)) << c.what;
         socket.write(c.bytes);
         socket.flush();
+        // Dropped at once: well before the three seconds a slow client gets.
         if (c.dropped)
-            EXPECT_TRUE(spinUntil([&] { return socket.state() == QLocalSocket::UnconnectedState; }))
+            EXPECT_TRUE(
+                spinUntil([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 1000))
                 << c.what;
         else
             spinFor(300); // the reader is still waiting for the rest

@@ -411,7 +411,7 @@ TEST_F(SavedPlaceTest, DirpathKeepsTheFolderTheListsStartAt)
         EXPECT_EQ(f.Dir1->Path(), books) << c.what;
         EXPECT_TRUE(quit());
         form.reset();
-        EXPECT_EQ(iniValue("Dirpath"), books) << c.what;
+        EXPECT_EQ(iniValue("Dirpath").toStdString(), books.toStdString()) << c.what;
     }
     QDir::setCurrent(before);
 }
