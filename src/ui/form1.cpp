@@ -57,6 +57,8 @@ void paintBack(QWidget *w, const QColor &c)
     p.setColor(QPalette::Window, c);
     p.setColor(QPalette::Base, c);
     w->setPalette(p);
+    // Buttons fill from the Button role, which would paint the style's grey.
+    w->setBackgroundRole(QPalette::Window);
     w->setAutoFillBackground(true);
 }
 
@@ -190,7 +192,8 @@ void Form1::buildMenus()
                        " { background: %2; color: white; }"
                        " QMenu { background: %1; color: black; }"
                        " QMenu::item:selected { background: %2; color: white; }"
-                       " QMenu::item:disabled { color: gray; }")
+                       " QMenu::item:disabled { color: gray; }"
+                       " QMenu::separator { height: 1px; background: #9ab; margin: 3px 4px; }")
             .arg(kMenuBack.name(), kMenuHighlight.name());
     bar->setStyleSheet(menuStyle);
     ManuFile->setStyleSheet(menuStyle);
