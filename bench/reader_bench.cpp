@@ -226,6 +226,7 @@ void BM_Resize(benchmark::State &state, int mib)
 // Start-up's LoadHistory of a Lishi.ly of `entries` entries: the menu and the
 // items filled from the file. Its floor is reading and decoding that file.
 std::map<int, Result> g_history;
+std::map<int, Result> g_historyMenu; // the menu's items made at its first opening
 
 void BM_LoadHistory(benchmark::State &state, int entries)
 {
@@ -239,7 +240,7 @@ void BM_LoadHistory(benchmark::State &state, int entries)
         return;
     }
     HistoryMenu &lishi = *g_form->form().Lishi;
-    std::vector<double> samples, ratios;
+    std::vector<double> samples, ratios, menuSamples, menuRatios;
     for (auto _ : state) {
         state.PauseTiming();
         const auto f0 = std::chrono::steady_clock::now();
@@ -258,11 +259,24 @@ void BM_LoadHistory(benchmark::State &state, int entries)
         samples.push_back(ms);
         if (floor > 0 && read == entries)
             ratios.push_back(ms / floor);
+        // Not counted above: the menu's items, made when it first opens.
+        state.PauseTiming();
+        const auto b0 = std::chrono::steady_clock::now();
+        lishi.action(entries);
+        const double built =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - b0)
+                .count();
+        if (floor > 0)
+            menuRatios.push_back(built / floor);
+        menuSamples.push_back(built);
+        state.ResumeTiming();
     }
     const Result r{median(samples), median(ratios)};
     g_history[entries] = r;
+    g_historyMenu[entries] = {median(menuSamples), median(menuRatios)};
     state.counters["median_ms"] = r.ms;
     state.counters["x_floor"] = r.ratio;
+    state.counters["menu_first_open_ms"] = median(menuSamples);
     if (lishi.count() != entries + 1 || lishi.caption(entries) != list.last().path)
         state.SkipWithError("the menu does not hold the history");
     lishi.removeEntries();
@@ -454,9 +468,13 @@ void printSummary(const Figures *proc)
     if (!g_history.empty()) {
         std::printf("\nReading history at start-up (LoadHistory), as a ratio to reading and\n"
                     "decoding the same Lishi.ly.\n\n");
-        for (const auto &[entries, r] : g_history)
+        for (const auto &[entries, r] : g_history) {
             printRow(QStringLiteral("LoadHistory, %1 entries").arg(entries),
                      {ratioCell(r.ratio, r.ms, "ms")});
+            const Result &m = g_historyMenu[entries];
+            printRow(QStringLiteral("  then the menu's first opening"),
+                     {ratioCell(m.ratio, m.ms, "ms")});
+        }
     }
     if (!proc)
         return;

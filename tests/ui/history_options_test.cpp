@@ -98,18 +98,24 @@ TEST_F(HistoryOptionsTest, ALargeHistoryBuildsItsMenuOnce)
     ActionEvents events;
     menu->installEventFilter(&events);
     form->Load(QString());
+    // Opened twice, as the user opens the menu.
+    for (int i = 0; i < 2; ++i) {
+        menu->popup(form->mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::processEvents();
+        menu->hide();
+    }
     menu->removeEventFilter(&events);
 
     Form1 &f = *form;
     ASSERT_EQ(f.Lishi->count(), n + 1);
+    const QList<QAction *> actions = menu->actions();
+    ASSERT_EQ(actions.size(), n + 3);
     for (int i : {1, 2, 5000, n}) {
         EXPECT_EQ(f.Lishi->caption(i), QStringLiteral("/books/%1.txt").arg(i));
         EXPECT_EQ(f.Lishi->tag(i), QString::number(i * 7));
-        EXPECT_EQ(f.Lishi->action(i)->text(), f.Lishi->caption(i));
+        EXPECT_EQ(actions[i]->text(), f.Lishi->caption(i));
+        EXPECT_EQ(f.Lishi->action(i), actions[i]);
     }
-    const QList<QAction *> actions = menu->actions();
-    ASSERT_EQ(actions.size(), n + 3);
-    EXPECT_EQ(actions[n], f.Lishi->action(n));
     EXPECT_TRUE(actions[n + 1]->isSeparator());
     EXPECT_EQ(actions.last(), f.Lishi->clearAction());
     // Each entry's item is added once; the separator and the clear item
@@ -117,6 +123,10 @@ TEST_F(HistoryOptionsTest, ALargeHistoryBuildsItsMenuOnce)
     EXPECT_EQ(events.added, n + 2);
     EXPECT_EQ(events.removed, 2);
     EXPECT_EQ(before, 3);
+
+    // A history item still opens its document after the late build.
+    actions[n]->trigger();
+    EXPECT_EQ(f.m.OpenPath, QStringLiteral("/books/%1.txt").arg(n));
 }
 
 TEST_F(HistoryOptionsTest, ClearingWhileTheRecentListShowsLeavesOneRow)
