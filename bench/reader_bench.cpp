@@ -1,6 +1,7 @@
 // Reading whole novels: opening, page-down at the end, caret jumps, peak
 // memory and start-up, each reported against a floor measured in the same
-// run on the same file (reading it and decoding it, nothing else).
+// run on the same file (reading it and decoding it, nothing else); and the
+// reading history's load at start-up against reading its file.
 //
 // Extra flags (before Google Benchmark's own):
 //   --qm_sizes=1,10,50   novel sizes in MiB
@@ -9,7 +10,10 @@
 #include "novel.h"
 
 #include "core/codepage.h"
+#include "core/historyfile.h"
+#include "gui/history/historymenu.h"
 #include "gui/mainwindow/loader.h"
+#include "platform/paths.h"
 #include "textview/readingview.h"
 
 #include <benchmark/benchmark.h>
@@ -217,6 +221,68 @@ void BM_Resize(benchmark::State &state, int mib)
     bench::showPage(g_form->view());
 }
 
+// ---- reading history --------------------------------------------------------
+
+// Start-up's LoadHistory of a Lishi.ly of `entries` entries: the menu and the
+// items filled from the file. Its floor is reading and decoding that file.
+std::map<int, Result> g_history;
+std::map<int, Result> g_historyMenu; // the menu's items made at its first opening
+
+void BM_LoadHistory(benchmark::State &state, int entries)
+{
+    const QString file = programFolder() + QStringLiteral("Lishi.ly");
+    QList<HistoryEntry> list;
+    for (int i = 0; i < entries; ++i)
+        list.append(
+            {QStringLiteral("/home/reader/小说/第%1部.txt").arg(i), QString::number(i * 13)});
+    if (!writeHistoryFile(file, list)) {
+        state.SkipWithError("Lishi.ly could not be written");
+        return;
+    }
+    HistoryMenu &lishi = *g_form->form().Lishi;
+    std::vector<double> samples, ratios, menuSamples, menuRatios;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto f0 = std::chrono::steady_clock::now();
+        const qsizetype read = readHistoryFile(file).size();
+        const double floor =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0)
+                .count();
+        lishi.removeEntries();
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        g_form->form().LoadHistory();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
+        state.SetIterationTime(ms / 1000);
+        samples.push_back(ms);
+        if (floor > 0 && read == entries)
+            ratios.push_back(ms / floor);
+        // Not counted above: the menu's items, made when it first opens.
+        state.PauseTiming();
+        const auto b0 = std::chrono::steady_clock::now();
+        lishi.action(entries);
+        const double built =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - b0)
+                .count();
+        if (floor > 0)
+            menuRatios.push_back(built / floor);
+        menuSamples.push_back(built);
+        state.ResumeTiming();
+    }
+    const Result r{median(samples), median(ratios)};
+    g_history[entries] = r;
+    g_historyMenu[entries] = {median(menuSamples), median(menuRatios)};
+    state.counters["median_ms"] = r.ms;
+    state.counters["x_floor"] = r.ratio;
+    state.counters["menu_first_open_ms"] = median(menuSamples);
+    if (lishi.count() != entries + 1 || lishi.caption(entries) != list.last().path)
+        state.SkipWithError("the menu does not hold the history");
+    lishi.removeEntries();
+    QFile::remove(file);
+}
+
 int iterationsFor(int mib, int small, int medium, int large)
 {
     return mib <= 1 ? small : mib <= 10 ? medium : large;
@@ -399,6 +465,17 @@ void printSummary(const Figures *proc)
         }
         printRow(QString::fromLatin1(label), cells);
     }
+    if (!g_history.empty()) {
+        std::printf("\nReading history at start-up (LoadHistory), as a ratio to reading and\n"
+                    "decoding the same Lishi.ly.\n\n");
+        for (const auto &[entries, r] : g_history) {
+            printRow(QStringLiteral("LoadHistory, %1 entries").arg(entries),
+                     {ratioCell(r.ratio, r.ms, "ms")});
+            const Result &m = g_historyMenu[entries];
+            printRow(QStringLiteral("  then the menu's first opening"),
+                     {ratioCell(m.ratio, m.ms, "ms")});
+        }
+    }
     if (!proc)
         return;
 
@@ -493,6 +570,13 @@ int main(int argc, char **argv)
         reg("CaretToEnd", BM_CaretToEnd, iterationsFor(mib, 20, 10, 5));
         reg("Resize", BM_Resize, iterationsFor(mib, 10, 6, 4));
     }
+    for (int entries : {2000, 10000})
+        benchmark::RegisterBenchmark(
+            QStringLiteral("LoadHistory/%1").arg(entries).toStdString().c_str(),
+            [entries](benchmark::State &s) { BM_LoadHistory(s, entries); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(entries > 5000 ? 5 : 10);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_form->clearDocument();

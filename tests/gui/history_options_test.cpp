@@ -73,6 +73,65 @@ TEST_F(HistoryOptionsTest, StartUpLoadsWhatADamagedFileHolds)
     EXPECT_EQ(start().Lishi->count(), 1);
 }
 
+// Counts the actions a menu gains and loses.
+class ActionEvents : public QObject
+{
+public:
+    int added = 0;
+    int removed = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        added += e->type() == QEvent::ActionAdded;
+        removed += e->type() == QEvent::ActionRemoved;
+        return false;
+    }
+};
+
+TEST_F(HistoryOptionsTest, ALargeHistoryBuildsItsMenuOnce)
+{
+    const int n = 10000;
+    QByteArray bytes = padded(QByteArray::number(n + 1), 15) + padded("haha", 300);
+    for (int i = 1; i <= n; ++i)
+        bytes += padded(QByteArray::number(i * 7), 15) +
+                 padded("/books/" + QByteArray::number(i) + ".txt", 300);
+    writeBytes(lishi(), bytes);
+    form = std::make_unique<Form1>(dialogs, windows);
+    QMenu *menu = form->Lishi->menu();
+    const qsizetype before = menu->actions().size(); // "继续上次阅读", separator, clear
+    ActionEvents events;
+    menu->installEventFilter(&events);
+    form->Load(QString());
+    // Opened twice, as the user opens the menu.
+    for (int i = 0; i < 2; ++i) {
+        menu->popup(form->mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::processEvents();
+        menu->hide();
+    }
+    menu->removeEventFilter(&events);
+
+    Form1 &f = *form;
+    ASSERT_EQ(f.Lishi->count(), n + 1);
+    const QList<QAction *> actions = menu->actions();
+    ASSERT_EQ(actions.size(), n + 3);
+    for (int i : {1, 2, 5000, n}) {
+        EXPECT_EQ(f.Lishi->caption(i), QStringLiteral("/books/%1.txt").arg(i));
+        EXPECT_EQ(f.Lishi->tag(i), QString::number(i * 7));
+        EXPECT_EQ(actions[i]->text(), f.Lishi->caption(i));
+        EXPECT_EQ(f.Lishi->action(i), actions[i]);
+    }
+    EXPECT_TRUE(actions[n + 1]->isSeparator());
+    EXPECT_EQ(actions.last(), f.Lishi->clearAction());
+    // Each entry's item is added once; the separator and the clear item
+    // move below them once.
+    EXPECT_EQ(events.added, n + 2);
+    EXPECT_EQ(events.removed, 2);
+    EXPECT_EQ(before, 3);
+
+    // A history item still opens its document after the late build.
+    actions[n]->trigger();
+    EXPECT_EQ(f.m.OpenPath, QStringLiteral("/books/%1.txt").arg(n));
+}
+
 TEST_F(HistoryOptionsTest, ClearingWhileTheRecentListShowsLeavesOneRow)
 {
     writeIni(QStringLiteral("[OPTION]\r\nOpenpath=/old/path.txt\r\n"));
@@ -385,6 +444,34 @@ TEST_F(SavedPlaceTest, FileBrowserStartsAtTheDocumentsFolderOrAtDirpath)
         EXPECT_EQ(f.m.DirPath, c.folder);
         form.reset();
     }
+}
+
+// A folder list that starts where it already stands (the process's current
+// folder) still names its folder in Options.ini.
+TEST_F(SavedPlaceTest, DirpathKeepsTheFolderTheListsStartAt)
+{
+    QDir(docs.path()).mkpath(QStringLiteral("books"));
+    const QString books = QDir::cleanPath(doc("books"));
+    const QString novel = doc("books/小说.txt");
+    writeGbk(novel, QStringLiteral("甲"));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(books));
+    const struct {
+        const char *what;
+        QString body;
+    } cases[] = {
+        {"from Dirpath", QStringLiteral("Openpath=\r\nDirpath=%1").arg(books)},
+        {"from Openpath", QStringLiteral("Openpath=%1\r\nDirpath=%2").arg(novel, books)},
+    };
+    for (const auto &c : cases) {
+        writeGbk(ini(), QStringLiteral("[OPTION]\r\n") + c.body + QStringLiteral("\r\n"));
+        Form1 &f = start();
+        EXPECT_EQ(f.Dir1->Path(), books) << c.what;
+        EXPECT_TRUE(quit());
+        form.reset();
+        EXPECT_EQ(iniValue("Dirpath").toStdString(), books.toStdString()) << c.what;
+    }
+    QDir::setCurrent(before);
 }
 
 TEST_F(SavedPlaceTest, DesignedColoursAndIconWhateverTheDesktopSays)

@@ -70,8 +70,11 @@ TEST_F(LayoutTest, ViewsFillTheClientBesideTheSideBarOrAlone)
     }
     f.CmdleftClick();
     resizeClient(f, 640, 480);
-    for (ReadingView *v : {f.Text1, f.text12})
-        EXPECT_EQ(edges(v), std::make_pair(0, 640));
+    // Hidden: beside the toggle, which stays at the left edge uncovering nothing.
+    for (ReadingView *v : {f.Text1, f.text12}) {
+        EXPECT_EQ(edges(v), std::make_pair(px(255), 640));
+        EXPECT_FALSE(v->geometry().intersects(f.Cmdleft->geometry()));
+    }
     f.CmdleftClick();
     for (ReadingView *v : {f.Text1, f.text12})
         EXPECT_EQ(edges(v), std::make_pair(px(2335), px(640 * 15 + 20)));
@@ -252,6 +255,26 @@ TEST_F(LayoutTest, DriveAndFolderListsLeadTheFileListAndDirPath)
     f.Dir1->setPath(docs.path());
     EXPECT_EQ(f.File1->Path(), QDir::cleanPath(docs.path()));
     EXPECT_EQ(f.m.DirPath, QDir::cleanPath(docs.path()));
+}
+
+// The option buttons and frames paint the window's colour behind their
+// captions, not the style's button grey.
+TEST_F(LayoutTest, OptionButtonsAndFramesPaintTheWindowColour)
+{
+    Form1 &f = start();
+    f.btread->trigger();
+    f.Option1[2]->click(); // shows the line choice
+    settle();
+    const QColor window(220, 240, 250);
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{f.Option4, f.Option5, f.Option1[0], f.Option1[1],
+                                          f.Option1[2], f.Option2, f.Option3, f.Frame4}) {
+        const QImage painted = w->grab().toImage();
+        // The right end of the control holds no text or mark.
+        const QColor c = painted.pixelColor(painted.width() - 2, painted.height() / 2);
+        EXPECT_EQ(c.name().toStdString(), window.name().toStdString())
+            << w->objectName().toStdString();
+    }
 }
 
 } // namespace

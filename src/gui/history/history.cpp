@@ -37,11 +37,15 @@ void ReadingHistory::LoadHistory()
     if (!FileExists(filePath()))
         return;
     const QList<HistoryEntry> entries = readHistoryFile(filePath());
-    for (int i = 0; i < entries.size(); ++i) {
-        Lishi.ensureItem(i + 1);
-        Lishi.setCaption(i + 1, entries[i].path);
-        Lishi.setTag(i + 1, entries[i].tag);
-    }
+    // Entries the menu already holds beyond the file's stay, as they would
+    // if the file's were written over them one by one.
+    QList<HistoryItem> items;
+    items.reserve(qMax(entries.size(), qsizetype(Lishi.count() - 1)));
+    for (const HistoryEntry &e : entries)
+        items.append({e.path, e.tag});
+    for (int i = int(entries.size()) + 1; i < Lishi.count(); ++i)
+        items.append(Lishi.item(i));
+    Lishi.setEntries(items);
 }
 
 void ReadingHistory::Click(int k)

@@ -23,16 +23,30 @@ HistoryMenu::HistoryMenu(QMenu *menu, QObject *parent) : QObject(parent), m_menu
     m_clear = new QAction(QStringLiteral("清除阅读纪录"), this);
     m_clear->setObjectName(QStringLiteral("Lishiq"));
     connect(m_clear, &QAction::triggered, this, &HistoryMenu::clearClicked);
+    // A long history is put into the menu when the menu is first wanted,
+    // not at start-up.
+    connect(m_menu, &QMenu::aboutToShow, this, [this] { build(); });
     rebuild();
 }
 
-QAction *HistoryMenu::action(int i) const
+QAction *HistoryMenu::action(int i)
 {
+    build();
     return i >= 0 && i < m_actions.size() ? m_actions[i] : nullptr;
+}
+
+void HistoryMenu::build()
+{
+    if (m_pending) {
+        m_pending = false;
+        rebuild();
+    }
 }
 
 void HistoryMenu::rebuild()
 {
+    if (m_pending)
+        return; // done in one go when the menu is wanted
     // Reuse the actions that exist; add or drop at the end.
     while (m_actions.size() > m_items.size()) {
         QAction *a = m_actions.takeLast();
@@ -61,7 +75,8 @@ void HistoryMenu::setCaption(int i, const QString &caption)
     if (i < 0 || i >= m_items.size())
         return;
     m_items[i].caption = caption;
-    m_actions[i]->setText(shown(caption));
+    if (!m_pending)
+        m_actions[i]->setText(shown(caption));
 }
 
 void HistoryMenu::setTag(int i, const QString &tag)
@@ -80,6 +95,15 @@ void HistoryMenu::ensureItem(int i)
     rebuild();
 }
 
+void HistoryMenu::setEntries(const QList<HistoryItem> &entries)
+{
+    m_items.resize(1);
+    m_items.append(entries);
+    // Qt adds a menu's actions one at a time, each in time proportional to
+    // the menu's length: thousands of entries wait until the menu is wanted.
+    m_pending = true;
+}
+
 void HistoryMenu::addItem(const HistoryItem &item)
 {
     m_items.append(item);
@@ -95,7 +119,7 @@ void HistoryMenu::removeEntries()
 void HistoryMenu::setContinueEnabled(bool enabled)
 {
     m_continueEnabled = enabled;
-    m_actions[0]->setEnabled(enabled);
+    m_actions[0]->setEnabled(enabled); // item 0 is always in the menu
 }
 
 } // namespace qm

@@ -37,6 +37,9 @@ public:
     void setTag(int i, const QString &tag);
     // Creates items up to index i (new ones empty).
     void ensureItem(int i);
+    // Items 1..n become `entries`. The menu's items for them are made once,
+    // when the menu is about to show or an item's action is asked for.
+    void setEntries(const QList<HistoryItem> &entries);
     // Appends a new item at the end of the array.
     void addItem(const HistoryItem &item);
     // Removes items 1..n.
@@ -46,13 +49,14 @@ public:
 
     QMenu *menu() const { return m_menu; }
     QAction *clearAction() const { return m_clear; }
-    QAction *action(int i) const; // the QAction showing item i
+    QAction *action(int i); // the QAction showing item i
 
 signals:
     void itemClicked(int index);
     void clearClicked();
 
 private:
+    void build(); // makes the actions that setEntries() left for later
     void rebuild();
 
     QMenu *m_menu;
@@ -61,6 +65,7 @@ private:
     QAction *m_separator = nullptr;
     QAction *m_clear = nullptr;
     bool m_continueEnabled = true;
+    bool m_pending = false; // items not yet in the menu
 };
 
 } // namespace qm

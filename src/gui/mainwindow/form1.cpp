@@ -40,6 +40,7 @@ const QColor kFormBack(220, 240, 250);
 const QColor kButtonBack(225, 245, 255);
 const QColor kListBack(245, 250, 245);
 const QColor kMenuBack(230, 245, 250);
+const QColor kMenuHighlight(40, 90, 170);
 const QString kHelpSentence =
     QStringLiteral("为了更方便的使用本软件，请仔细阅读帮助说明，以了解更多特色功能.");
 
@@ -56,7 +57,21 @@ void paintBack(QWidget *w, const QColor &c)
     p.setColor(QPalette::Window, c);
     p.setColor(QPalette::Base, c);
     w->setPalette(p);
+    // Buttons fill from the Button role, which would paint the style's grey.
+    w->setBackgroundRole(QPalette::Window);
     w->setAutoFillBackground(true);
+}
+
+// The command line names one .txt path, perhaps in quotes; anything else
+// opens nothing.
+QString commandLinePath(const QString &commandLine)
+{
+    QString path = commandLine;
+    if (path.startsWith(u'"'))
+        path.remove(0, 1);
+    if (path.endsWith(u'"'))
+        path.chop(1);
+    return FileExtension(path) == QLatin1String("txt") ? path : QString();
 }
 
 void named(QWidget *w, const char *name, const QString &caption = {})
@@ -169,9 +184,20 @@ void Form1::buildMenus()
     OpenMe = item(Meminico, "OpenMe", QStringLiteral("打开"));
     closeMe = item(Meminico, "closeMe", QStringLiteral("退出"));
 
-    // The menu bar's own background.
-    bar->setStyleSheet(QStringLiteral("QMenuBar { background: %1; } QMenu { background: %1; }")
-                           .arg(kMenuBack.name()));
+    // The menus' own pale background; the item under the pointer or the
+    // keyboard is white on a dark blue that stands out from it.
+    const QString menuStyle =
+        QStringLiteral("QMenuBar { background: %1; }"
+                       " QMenuBar::item:selected, QMenuBar::item:pressed"
+                       " { background: %2; color: white; }"
+                       " QMenu { background: %1; color: black; }"
+                       " QMenu::item:selected { background: %2; color: white; }"
+                       " QMenu::item:disabled { color: gray; }"
+                       " QMenu::separator { height: 1px; background: #9ab; margin: 3px 4px; }")
+            .arg(kMenuBack.name(), kMenuHighlight.name());
+    bar->setStyleSheet(menuStyle);
+    ManuFile->setStyleSheet(menuStyle);
+    Meminico->setStyleSheet(menuStyle);
 
     connect(Open, &QAction::triggered, this, &Form1::OpenClick);
     connect(MUNexit, &QAction::triggered, this, &Form1::MUNexitClick);
@@ -273,6 +299,9 @@ void Form1::buildControls()
         File1->setPath(Dir1->Path());
         m.DirPath = Dir1->Path();
     });
+    // The folder list starts somewhere (the current folder) without a change;
+    // a later setPath to that same folder raises none either.
+    m.DirPath = Dir1->Path();
 }
 
 void Form1::buildStealthPanel()
@@ -357,14 +386,20 @@ void Form1::buildStealthPanel()
     }
     Frame4 = new QWidget(Frame3);
     named(Frame4, "Frame4");
-    place(Frame4, 1440, 450, 1995, 555);
     Frame4->hide();
     Option2 = new QRadioButton(QStringLiteral("单行"), Frame4);
     named(Option2, "Option2");
-    place(Option2, 180, 120, 735, 350);
+    place(Option2, 0, 0, 735, 350);
     Option3 = new QRadioButton(QStringLiteral("双行"), Frame4);
     named(Option3, "Option3");
-    place(Option3, 1080, 120, 735, 350);
+    place(Option3, 900, 0, 735, 350);
+    // The line choice belongs to the text bar: it sits on that choice's row,
+    // right of its caption, below the two title captions it would otherwise
+    // cover.
+    const QRect bar = Option1[2]->geometry();
+    Frame4->setGeometry(qMax(twipsToPx(1440), bar.right() + 1 + twipsToPx(90)),
+                        bar.center().y() - Option2->height() / 2, Option3->geometry().right() + 1,
+                        Option2->height());
     Frame2->resize(twipsToPx(3735), twipsToPx(2655));
     Frame2->hide();
     connect(command5, &QPushButton::clicked, Frame2, &QWidget::hide);
@@ -462,16 +497,9 @@ void Form1::Load(const QString &commandLine)
     Timer4->setProperty("Tag", QString::number(m.RestMinutes));
     if (LoadHistory)
         LoadHistory();
-    // The command line names one .txt path.
-    m.CurFile = commandLine;
-    if (m.CurFile.startsWith(u'"'))
-        m.CurFile.remove(0, 1);
-    if (m.CurFile.endsWith(u'"'))
-        m.CurFile.chop(1);
-    if (FileExtension(m.CurFile) == QLatin1String("txt"))
+    m.CurFile = commandLinePath(commandLine);
+    if (!m.CurFile.isEmpty())
         loader->OpenDocument(m.CurFile);
-    else
-        m.CurFile.clear();
     setWindowIcon(m.IconFlag ? Image1 : Image2ico);
     // The caption shows the program even when a document was opened above.
     setWindowTitle(m.AppTitle);
@@ -487,6 +515,19 @@ void Form1::Load(const QString &commandLine)
 void Form1::focusView()
 {
     loader->visibleView()->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::openHandedOver(const QString &commandLine)
+{
+    if (m_shutdownDone)
+        return;
+    OpenMeClick();
+    const QString path = commandLinePath(commandLine);
+    if (path.isEmpty())
+        return;
+    m.CurSelStart = qint32(loader->visibleView()->SelStart());
+    m.CurFile = path;
+    loader->OpenDocument(m.CurFile);
 }
 
 void Form1::pointSideBarAt(const QString &path)

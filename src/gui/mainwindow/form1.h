@@ -44,6 +44,10 @@ public:
     // Start-up: everything up to showing the window. `commandLine` is the
     // program's arguments joined with single blanks.
     void Load(const QString &commandLine);
+    // A later start of the program handed its command line over: the window
+    // comes to the front (also from the tray) and opens what the command line
+    // names, as at start-up.
+    void openHandedOver(const QString &commandLine);
 
     // Exit command of the tray menu.
     void closeMeClick();

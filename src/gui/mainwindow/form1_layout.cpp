@@ -154,7 +154,7 @@ void Form1::layoutClient()
 
     setHeight(Text1, SH);
     setHeight(text12, SH);
-    setWidth(Text1, m_sideBar ? SW - kSideBarRight : SW);
+    setWidth(Text1, m_sideBar ? SW - kSideBarRight : SW - kCmdleftWidth);
     setWidth(text12, twipsOf(Text1).width());
     // Below this height the file list and the toggle keep their places.
     if (SH > kDirTop + kDirHeight + 200) {
@@ -183,10 +183,12 @@ void Form1::CmdleftClick()
         for (QWidget *w :
              std::initializer_list<QWidget *>{Drive1, Dir1, File1, Option4, Option5, List1})
             w->hide();
-        setWidth(Text1, SW);
+        // The views start beside the toggle, which would otherwise cover
+        // the start of the lines at the bottom.
+        setWidth(Text1, SW - kCmdleftWidth);
         setWidth(text12, twipsOf(Text1).width());
-        setLeft(Text1, 0);
-        setLeft(text12, 0);
+        setLeft(Text1, kCmdleftWidth);
+        setLeft(text12, kCmdleftWidth);
         setLeft(Cmdleft, 0);
         Cmdleft->setCaption(QStringLiteral(">"));
         ManuCB->setChecked(false);
