@@ -1,7 +1,7 @@
 #include "benchform.h"
 
 #include "gui/history/historymenu.h"
-#include "gui/mainwindow/loader.h"
+#include "gui/mainwindow/documentloader.h"
 #include "platform/paths.h"
 #include "textview/readingview.h"
 
@@ -15,8 +15,8 @@ namespace qm::bench
 StartedForm::StartedForm()
 {
     setProgramFolderOverride(m_programDir.path());
-    m_form = std::make_unique<Form1>(m_dialogs, m_windows);
-    m_form->Load(QString());
+    m_form = std::make_unique<MainWindow>(m_dialogs, m_windows);
+    m_form->start(QString());
     // The window the program opens on a 1920 x 1080 desktop (three fifths of
     // the screen); the offscreen screen is smaller.
     m_form->resize(1152, 648);
@@ -36,9 +36,9 @@ ReadingView *StartedForm::view() const
 
 void StartedForm::primeHistory(const QString &path, qint32 caret)
 {
-    HistoryMenu &lishi = *m_form->Lishi;
+    HistoryMenu &lishi = *m_form->historyMenu;
     lishi.removeEntries();
-    // The entry on top is the document being left; OpenDocument overwrites
+    // The entry on top is the document being left; openDocument overwrites
     // its tag, so the benchmarked document sits below it.
     lishi.addItem({m_programDir.filePath(QStringLiteral("elsewhere.txt")), QStringLiteral("0")});
     lishi.addItem({path, QString::number(caret)});
@@ -47,15 +47,15 @@ void StartedForm::primeHistory(const QString &path, qint32 caret)
 bool StartedForm::openAt(const QString &path, qint32 caret)
 {
     primeHistory(path, caret);
-    m_form->loader->OpenDocument(path);
+    m_form->loader->openDocument(path);
     showPage(view());
-    return view()->SelStart() == caret;
+    return view()->caret() == caret;
 }
 
 void StartedForm::clearDocument()
 {
-    m_form->Text1->setText(QString());
-    m_form->text12->setText(QString());
+    m_form->plainView->setText(QString());
+    m_form->richView->setText(QString());
     QCoreApplication::processEvents();
 }
 

@@ -4,7 +4,7 @@
 
 #include "fakedialogs.h"
 #include "fakewindows.h"
-#include "gui/mainwindow/form1.h"
+#include "gui/mainwindow/mainwindow.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -20,13 +20,13 @@ namespace qm::bench
 class StartedForm
 {
 public:
-    StartedForm(); // constructs Form1 and runs its start-up (no document)
+    StartedForm(); // constructs MainWindow and runs its start-up (no document)
     ~StartedForm();
 
-    Form1 &form() { return *m_form; }
+    MainWindow &form() { return *m_form; }
     ReadingView *view() const; // the visible reading view
 
-    // Opens `path` through OpenDocument with a history entry whose tag is
+    // Opens `path` through openDocument with a history entry whose tag is
     // `caret`, so the loader restores the caret there, then lays out and
     // paints the visible page. Returns false when the caret did not land
     // on `caret`.
@@ -43,7 +43,7 @@ private:
     QTemporaryDir m_programDir;
     test::FakeDialogs m_dialogs;
     test::FakeForeignWindows m_windows;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 // Lets pending events run (deferred layout, scrolling) and paints the

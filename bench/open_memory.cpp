@@ -61,7 +61,7 @@ int main(int argc, char **argv)
     const bool ok = started.openAt(QString::fromLocal8Bit(argv[1]), caret);
     const double ms = double(t.nsecsElapsed()) / 1e6;
     if (argc >= 4 && qstrcmp(argv[3], "--resize") == 0) {
-        Form1 &form = started.form();
+        MainWindow &form = started.form();
         form.resize(form.width() - 80, form.height());
         bench::showPage(started.view());
     }

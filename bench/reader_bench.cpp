@@ -12,7 +12,7 @@
 #include "core/codepage.h"
 #include "core/historyfile.h"
 #include "gui/history/historymenu.h"
-#include "gui/mainwindow/loader.h"
+#include "gui/mainwindow/documentloader.h"
 #include "platform/paths.h"
 #include "textview/readingview.h"
 
@@ -138,7 +138,7 @@ void ensureOpen(const Novel &n)
     g_openPath = n.path;
 }
 
-// OpenDocument from an empty window until the text is shown with the caret
+// openDocument from an empty window until the text is shown with the caret
 // back in the middle, where the history left it, and the page painted.
 void BM_Open(benchmark::State &state, int mib)
 {
@@ -150,11 +150,11 @@ void BM_Open(benchmark::State &state, int mib)
             g_form->primeHistory(n.path, n.middle());
         },
         [&] {
-            g_form->form().loader->OpenDocument(n.path);
+            g_form->form().loader->openDocument(n.path);
             bench::showPage(g_form->view());
         });
     g_openPath = n.path;
-    if (g_form->view()->SelStart() != n.middle() || g_form->view()->length() != n.length)
+    if (g_form->view()->caret() != n.middle() || g_form->view()->length() != n.length)
         state.SkipWithError("the caret was not restored in the middle of the text");
 }
 
@@ -167,7 +167,7 @@ void BM_PageDownAtEnd(benchmark::State &state, int mib)
     measure(
         state, "pagedown_end", n,
         [&] {
-            view->setSelStart(view->length());
+            view->setCaret(view->length());
             bench::showPage(view);
         },
         [&] {
@@ -178,7 +178,7 @@ void BM_PageDownAtEnd(benchmark::State &state, int mib)
                 view, new QKeyEvent(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier));
             bench::showPage(view);
         });
-    if (view->SelStart() != view->length())
+    if (view->caret() != view->length())
         state.SkipWithError("Page Down at the end moved the caret away from the end");
 }
 
@@ -191,14 +191,14 @@ void BM_CaretToEnd(benchmark::State &state, int mib)
     measure(
         state, "caret_end", n,
         [&] {
-            view->setSelStart(n.middle());
+            view->setCaret(n.middle());
             bench::showPage(view);
         },
         [&] {
-            view->setSelStart(view->length());
+            view->setCaret(view->length());
             bench::showPage(view);
         });
-    if (view->SelStart() != view->length())
+    if (view->caret() != view->length())
         state.SkipWithError("the caret did not reach the end");
 }
 
@@ -208,7 +208,7 @@ void BM_Resize(benchmark::State &state, int mib)
 {
     const Novel &n = novel(mib);
     ensureOpen(n);
-    Form1 &form = g_form->form();
+    MainWindow &form = g_form->form();
     const QSize size = form.size();
     bool narrow = false;
     measure(
@@ -223,7 +223,7 @@ void BM_Resize(benchmark::State &state, int mib)
 
 // ---- reading history --------------------------------------------------------
 
-// Start-up's LoadHistory of a Lishi.ly of `entries` entries: the menu and the
+// Start-up's loadHistory of a historyMenu.ly of `entries` entries: the menu and the
 // items filled from the file. Its floor is reading and decoding that file.
 std::map<int, Result> g_history;
 std::map<int, Result> g_historyMenu; // the menu's items made at its first opening
@@ -239,7 +239,7 @@ void BM_LoadHistory(benchmark::State &state, int entries)
         state.SkipWithError("Lishi.ly could not be written");
         return;
     }
-    HistoryMenu &lishi = *g_form->form().Lishi;
+    HistoryMenu &lishi = *g_form->form().historyMenu;
     std::vector<double> samples, ratios, menuSamples, menuRatios;
     for (auto _ : state) {
         state.PauseTiming();
@@ -251,7 +251,7 @@ void BM_LoadHistory(benchmark::State &state, int entries)
         lishi.removeEntries();
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        g_form->form().LoadHistory();
+        g_form->form().loadHistory();
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count();
@@ -565,7 +565,7 @@ int main(int argc, char **argv)
                 ->Iterations(iters);
         };
         reg("Floor", BM_Floor, iterationsFor(mib, 20, 10, 5));
-        reg("OpenDocument", BM_Open, iterationsFor(mib, 10, 5, 3));
+        reg("openDocument", BM_Open, iterationsFor(mib, 10, 5, 3));
         reg("PageDownAtEnd", BM_PageDownAtEnd, iterationsFor(mib, 20, 10, 5));
         reg("CaretToEnd", BM_CaretToEnd, iterationsFor(mib, 20, 10, 5));
         reg("Resize", BM_Resize, iterationsFor(mib, 10, 6, 4));

@@ -1,5 +1,5 @@
 #pragma once
-// Layout arithmetic of the floating text bar Form3, in twips. The bar's
+// Layout arithmetic of the floating text bar FloatingBar, in twips. The bar's
 // labels size themselves to their text: the window code measures a label
 // whenever its text or font changes, stores that size here, runs the rule for
 // the event, and then applies every box to the widgets (twipsToPixels).

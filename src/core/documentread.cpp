@@ -5,7 +5,7 @@
 namespace qm
 {
 
-QString FileExtension(const QString &path)
+QString fileExtension(const QString &path)
 {
     const qsizetype dot = path.lastIndexOf(u'.');
     if (dot < 0)

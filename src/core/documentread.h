@@ -10,7 +10,7 @@ namespace qm
 {
 
 // Text after the last "." when that "." lies after the last "/"; else "".
-QString FileExtension(const QString &path);
+QString fileExtension(const QString &path);
 
 // "总字数：" and the number of characters of the text.
 QString charCountCaption(qsizetype count);

@@ -32,7 +32,7 @@ std::optional<qint32> addThenSubtract(qint32 a, qint32 b, qint32 c)
     return qint32(result);
 }
 
-// FeedPos - ChunkSize - 2; a negative caret is refused like one that leaves
+// feedPos - splitPartSize - 2; a negative caret is refused like one that leaves
 // 32 bits.
 std::optional<qint32> caretBefore(qint32 feedPos, qint32 chunkSize)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the stealth feed that need no window: how each timer step
 // cuts its chunk and moves on, and what the two parameter fields (characters
-// per step, seconds per step) accept and produce. The handlers of Form1 read
+// per step, seconds per step) accept and produce. The handlers of MainWindow read
 // their fields and views, call these, and apply the results.
 
 #include <QString>
@@ -13,7 +13,7 @@
 namespace qm::feed
 {
 
-// Captions of Form1 while a feed runs and once it has ended.
+// Captions of MainWindow while a feed runs and once it has ended.
 QString runningCaption();  // "安全阅读正在进行中……"
 QString finishedCaption(); // "安全阅读结束"
 
@@ -39,15 +39,15 @@ struct Step {
     // the target title back; nothing is shown and neither the position nor
     // the caret moves.
     bool finished = false;
-    // FeedChunk after the step; while not finished, the text to show (line
+    // feedChunk after the step; while not finished, the text to show (line
     // feeds and carriage returns removed, outer U+0020 blanks trimmed). May be
     // empty.
     QString chunk;
-    // FeedPos after the step.
+    // feedPos after the step.
     qint32 feedPos = 0;
     // The plain view's new caret (0-based); empty when the caret stays.
     std::optional<qint32> caret;
-    // Form1's caption after the step.
+    // MainWindow's caption after the step.
     QString caption;
 };
 
@@ -68,7 +68,7 @@ Step step(const QString &feedText, qint32 feedPos, qint32 chunkSize, Target targ
 std::optional<qint32> stopCaret(qint32 feedPos, qint32 chunkSize);
 
 // --- The parameter fields ----------------------------------------------------
-// Text2 holds the characters per step, Text3 the seconds per step (locked:
+// chunkSizeField holds the characters per step, intervalField the seconds per step (locked:
 // only its arrow keys and spin buttons change it). Values are read by the
 // leading-number rule; numbers are written back in their shortest decimal
 // form with up to 15 significant digits ("6.5", "7", "0.7", "-2").
@@ -79,18 +79,18 @@ std::optional<qint32> stopCaret(qint32 feedPos, qint32 chunkSize);
 // Delete, Home) are not filtered here.
 bool fieldAcceptsChar(char16_t ch);
 
-// The characters per step a Text2 value gives: twice the whole part of half
+// The characters per step a chunkSizeField value gives: twice the whole part of half
 // the value (31 -> 30, 7 -> 6, 1 -> 0, 2.5 -> 2, -3 -> -4). Empty when that
 // leaves 32 bits: the previous size is kept.
 std::optional<qint32> chunkSize(QStringView text2);
 
-// An edit of Text2: an empty field changes nothing, else as chunkSize().
+// An edit of chunkSizeField: an empty field changes nothing, else as chunkSize().
 std::optional<qint32> chunkSizeAfterEdit(QStringView text2);
 
 // The largest step interval, in milliseconds, that the step timer takes.
 inline constexpr qint64 kMaxIntervalMs = 2147483647;
 
-// The step interval a Text3 value gives: seconds × 1000, rounded half to
+// The step interval a intervalField value gives: seconds × 1000, rounded half to
 // even (6 -> 6000, 0.5 -> 500). Empty when outside 0..kMaxIntervalMs: the
 // previous interval is kept. 0 is valid and means "no steps at all": the
 // feed counts as running but its timer must not fire.
@@ -98,16 +98,16 @@ std::optional<int> intervalMs(QStringView text3);
 
 enum class Direction { Up, Down };
 
-// Up and Down arrow in Text2: the value plus or minus 4, written back, with
+// Up and Down arrow in chunkSizeField: the value plus or minus 4, written back, with
 // no bound of its own (30 -> 34 -> 30).
 QString text2AfterArrow(QStringView text2, Direction direction);
 
-// Up and Down arrow in Text3: the value plus or minus 1. Empty when the new
+// Up and Down arrow in intervalField: the value plus or minus 1. Empty when the new
 // value gives no valid interval (below 0, beyond kMaxIntervalMs): the field
 // keeps its value.
 std::optional<QString> text3AfterArrow(QStringView text3, Direction direction);
 
-// The spin buttons of Text3: "↑" adds 0.5; "↓" subtracts 0.5 unless the value
+// The spin buttons of intervalField: "↑" adds 0.5; "↓" subtracts 0.5 unless the value
 // is exactly 1 (only 1 stops it: 1.5 -> 1, 1 stays, 1.2 -> 0.7). Empty when
 // nothing changes, including a new value that gives no valid interval.
 std::optional<QString> text3AfterSpin(QStringView text3, Direction direction);

@@ -1,5 +1,5 @@
 #pragma once
-// Path rules that need no operating-system service.
+// path rules that need no operating-system service.
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Lishi.ly, the reading history on disk: records of 315 bytes, a 15-byte
+// historyMenu.ly, the reading history on disk: records of 315 bytes, a 15-byte
 // field A and a 300-byte field B, both left-aligned and padded with blanks,
 // in the ANSI code page. Record 1 is the header (field A: the number of
 // history menu items, that is entries + 1; field B: "haha"); record 1 + i
@@ -34,7 +34,7 @@ struct HistoryEntry {
 // cut-off bytes become blanks.
 QByteArray historyField(QStringView text, int width);
 
-// The whole file's bytes: (n + 1) * 315 for n entries. Path and tag are
+// The whole file's bytes: (n + 1) * 315 for n entries. path and tag are
 // written with leading and trailing blanks removed.
 QByteArray encodeHistory(const QList<HistoryEntry> &entries);
 

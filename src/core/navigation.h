@@ -12,13 +12,13 @@
 namespace qm
 {
 
-// "下一页" opens the next file instead of paging when SmartNext is on and the
+// "下一页" opens the next file instead of paging when nextPageOpensNextFile is on and the
 // caret stands at the very end of the text (beyond length - 2), or did not
 // move since the last page turn (its decimal text equals `endMark`).
 bool nextPageStepsFile(bool smartNext, qint64 caret, qint64 textLength, const QString &endMark);
 
 // The series step an arrow key asks for in a reading view: +1 for Right, -1
-// for Left, while ArrowNext is on and editing is off; 0 otherwise.
+// for Left, while arrowsOpenFiles is on and editing is off; 0 otherwise.
 int arrowStep(int key, bool arrowNext, bool editing);
 
 // Keys that hide the reader at once. In a reading view: Space or Shift while
@@ -30,7 +30,7 @@ bool formKeyMinimises(int key, bool locked);
 struct StepTarget {
     enum class Kind { Nothing, History, File };
     Kind kind = Kind::Nothing;
-    int historyIndex = 0; // Kind::History: index k of the `Lishi` item (1..n)
+    int historyIndex = 0; // Kind::History: index k of the `historyMenu` item (1..n)
     QString path;         // the file to open (for History: the item's caption)
 };
 

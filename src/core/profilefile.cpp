@@ -1,7 +1,7 @@
 #include "core/profilefile.h"
 
-#include "core/savefile.h"
 #include "core/codepage.h"
+#include "core/savefile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -252,12 +252,12 @@ bool ProfileFile::save()
     return true;
 }
 
-QString ReadIniKey(const QString &file, const QString &section, const QString &key)
+QString readIniKey(const QString &file, const QString &section, const QString &key)
 {
     return ProfileFile(file).value(section, key);
 }
 
-bool WriteIniKey(const QString &file, const QString &section, const QString &key,
+bool writeIniKey(const QString &file, const QString &section, const QString &key,
                  const QString &value)
 {
     ProfileFile profile(file);

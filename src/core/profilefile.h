@@ -73,12 +73,12 @@ private:
     bool m_readFailed = false;
 };
 
-// One key of one profile file. ReadIniKey returns the value with blanks
-// trimmed (empty for a missing file, section or key); WriteIniKey creates the
+// One key of one profile file. readIniKey returns the value with blanks
+// trimmed (empty for a missing file, section or key); writeIniKey creates the
 // file and the section when missing and returns false when the write fails.
 // To read or write many keys, use one ProfileFile instead.
-QString ReadIniKey(const QString &file, const QString &section, const QString &key);
-bool WriteIniKey(const QString &file, const QString &section, const QString &key,
+QString readIniKey(const QString &file, const QString &section, const QString &key);
+bool writeIniKey(const QString &file, const QString &section, const QString &key,
                  const QString &value);
 
 } // namespace qm

@@ -24,7 +24,7 @@ QString withSlash(QString folder)
 }
 } // namespace
 
-QString SpecialFolderPath(int csidl)
+QString specialFolderPath(int csidl)
 {
     if (csidl != 5)
         return {};

@@ -10,9 +10,9 @@ namespace qm
 
 // csidl 5 (the user's documents) is the only folder the program asks for:
 // the desktop's documents folder, else the home folder. Other numbers give "".
-QString SpecialFolderPath(int csidl);
+QString specialFolderPath(int csidl);
 
-// Where Options.ini, Lishi.ly and the custom icon live: the executable's
+// Where Options.ini, historyMenu.ly and the custom icon live: the executable's
 // folder when writable, else $XDG_CONFIG_HOME/quillmere. Ends in "/".
 // setProgramFolderOverride() points it elsewhere (tests, portable runs).
 QString programFolder();

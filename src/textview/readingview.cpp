@@ -1,8 +1,8 @@
 #include "textview/readingview.h"
 
-#include "textview/fonts.h"
-#include "core/rtfreader.h"
 #include "core/codepage.h"
+#include "core/rtfreader.h"
+#include "textview/fonts.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -49,7 +49,7 @@ ReadingView::ReadingView(QWidget *parent) : QPlainTextEdit(parent)
     watchDocument();
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_formatting)
-            emit Change();
+            emit changed();
     });
 }
 
@@ -66,8 +66,8 @@ void ReadingView::watchDocument()
 std::unique_ptr<ViewStash> ReadingView::takeContent()
 {
     auto stash = std::make_unique<ViewStash>();
-    stash->text = Text();
-    stash->caret = SelStart();
+    stash->text = text();
+    stash->caret = caret();
     stash->topPosition = topPosition();
     stash->breaks = std::move(m_breaks);
     QTextDocument *old = document();
@@ -111,7 +111,7 @@ void ReadingView::putBackContent(std::unique_ptr<ViewStash> stash)
     m_textValid = true;
     m_breaks = std::move(stash->breaks);
     m_mapValid = false;
-    setSelStart(stash->caret);
+    setCaret(stash->caret);
     // The caret alone would only be scrolled into view (to the bottom line);
     // the reader gets back the very lines that were on screen.
     scrollToTop(stash->topPosition);
@@ -203,7 +203,7 @@ void ReadingView::markBreaks(const QString &text)
 void ReadingView::setText(const QString &text)
 {
     // Setting the text it already holds is no change (and raises no Change).
-    if (length() == text.size() && Text() == text)
+    if (length() == text.size() && this->text() == text)
         return;
     ++m_generation;
     m_loading = true;
@@ -226,7 +226,7 @@ void ReadingView::setText(const QString &text)
     m_loading = false;
 }
 
-QString ReadingView::Text() const
+QString ReadingView::text() const
 {
     if (m_textValid)
         return m_text;
@@ -328,12 +328,12 @@ int ReadingView::toDocPosition(qint64 textOffset) const
     return qMin(b.position() + inBlock, last);
 }
 
-qint64 ReadingView::SelStart() const
+qint64 ReadingView::caret() const
 {
     return toTextOffset(textCursor().selectionStart());
 }
 
-void ReadingView::setSelStart(qint64 offset)
+void ReadingView::setCaret(qint64 offset)
 {
     if (offset < 0)
         return;
@@ -343,24 +343,24 @@ void ReadingView::setSelStart(qint64 offset)
     ensureCursorVisible();
 }
 
-QString ReadingView::SelText() const
+QString ReadingView::selectedText() const
 {
     const QTextCursor c = textCursor();
     if (!c.hasSelection())
         return {};
     const qint64 a = toTextOffset(c.selectionStart());
     const qint64 b = toTextOffset(c.selectionEnd());
-    return Text().mid(a, b - a);
+    return text().mid(a, b - a);
 }
 
-void ReadingView::setSelText(const QString &text)
+void ReadingView::replaceSelection(const QString &text)
 {
     QTextCursor c = textCursor();
     c.insertText(text);
     setTextCursor(c);
 }
 
-void ReadingView::setSelColor(const QColor &color)
+void ReadingView::colourSelection(const QColor &color)
 {
     m_formatting = true;
     QTextCharFormat fmt;
@@ -416,7 +416,7 @@ QColor ReadingView::foreColor() const
     return palette().color(QPalette::Text);
 }
 
-bool ReadingView::LoadFile(const QString &path)
+bool ReadingView::loadRtfFile(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -464,14 +464,14 @@ bool ReadingView::LoadFile(const QString &path)
     m_loading = false;
     ensureMap();
     moveCursor(QTextCursor::Start);
-    emit Change();
+    emit changed();
     return true;
 }
 
 void ReadingView::keyPressEvent(QKeyEvent *event)
 {
     const quint64 before = m_generation;
-    emit KeyDown(event->key(), event->modifiers());
+    emit keyPressed(event->key(), event->modifiers());
     // A key whose handler put another document in the view (the arrow keys
     // step through a series) is not applied to the new document as well.
     if (m_generation != before) {
@@ -490,25 +490,25 @@ void ReadingView::keyPressEvent(QKeyEvent *event)
 void ReadingView::mousePressEvent(QMouseEvent *event)
 {
     QPlainTextEdit::mousePressEvent(event);
-    emit MouseDown();
+    emit mousePressed();
 }
 
 void ReadingView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QPlainTextEdit::mouseDoubleClickEvent(event);
-    emit DblClick();
+    emit doubleClicked();
 }
 
 void ReadingView::focusInEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusInEvent(event);
-    emit GotFocus();
+    emit focusGained();
 }
 
 void ReadingView::focusOutEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    emit LostFocus();
+    emit focusLost();
 }
 
 void ReadingView::insertFromMimeData(const QMimeData *source)
@@ -555,7 +555,7 @@ void ReadingView::dropEvent(QDropEvent *event)
     const QStringList paths = m_fileDrops ? localFiles(event->mimeData()) : QStringList();
     if (!paths.isEmpty()) {
         event->acceptProposedAction();
-        emit FilesDropped(paths);
+        emit filesDropped(paths);
         return;
     }
     QPlainTextEdit::dropEvent(event);

@@ -1,5 +1,5 @@
 #pragma once
-// The two reading views (`Text1` plain, `text12` rich) are one widget: a
+// The two reading views (`plainView` plain, `richView` rich) are one widget: a
 // QPlainTextEdit, which lays out lazily and stays smooth on whole novels,
 // wrapped so that its text and caret offsets mean exactly what they mean in
 // the loaded file: CR, LF and CR LF are kept, and an offset counts every
@@ -32,20 +32,20 @@ public:
     explicit ReadingView(QWidget *parent = nullptr);
 
     // The whole text, line breaks as loaded (a break typed by the user is CR LF).
-    QString Text() const;
+    QString text() const;
     void setText(const QString &text);
     qsizetype length() const;
 
-    // Caret offset into Text(). A value beyond the end puts the caret at the
+    // Caret offset into text(). A value beyond the end puts the caret at the
     // end; a negative value is refused and the caret stays.
-    qint64 SelStart() const;
-    void setSelStart(qint64 offset);
+    qint64 caret() const;
+    void setCaret(qint64 offset);
 
-    QString SelText() const;
-    void setSelText(const QString &text);
-    void setSelColor(const QColor &color);
+    QString selectedText() const;
+    void replaceSelection(const QString &text);
+    void colourSelection(const QColor &color);
 
-    bool Locked() const { return m_locked; }
+    bool isLocked() const { return m_locked; }
     void setLocked(bool locked);
 
     void setBackColor(const QColor &color);
@@ -53,11 +53,11 @@ public:
     QColor backColor() const;
     QColor foreColor() const;
 
-    // Loads an .rtf file as formatted text; Text() is then its plain text.
+    // Loads an .rtf file as formatted text; text() is then its plain text.
     // Returns false when the file cannot be read (the view is left empty).
-    bool LoadFile(const QString &path);
+    bool loadRtfFile(const QString &path);
 
-    // Files dropped on the view are handed out by FilesDropped instead of
+    // Files dropped on the view are handed out by filesDropped instead of
     // being inserted as text (the form opens them).
     void setAcceptFileDrops(bool accept);
 
@@ -72,18 +72,18 @@ public:
     int topPosition() const;
     void scrollToTop(int docPosition);
 
-    // Offsets between Text() and the document's own positions.
+    // Offsets between text() and the document's own positions.
     qint64 toTextOffset(int docPosition) const;
     int toDocPosition(qint64 textOffset) const;
 
 signals:
-    void Change();
-    void KeyDown(int key, Qt::KeyboardModifiers modifiers);
-    void MouseDown();
-    void GotFocus();
-    void LostFocus();
-    void DblClick();
-    void FilesDropped(const QStringList &paths);
+    void changed();
+    void keyPressed(int key, Qt::KeyboardModifiers modifiers);
+    void mousePressed();
+    void focusGained();
+    void focusLost();
+    void doubleClicked();
+    void filesDropped(const QStringList &paths);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -11,7 +11,7 @@
 using namespace qm;
 using namespace qm::test;
 
-TEST(FileExtension, Table)
+TEST(fileExtension, Table)
 {
     const struct {
         QString path;
@@ -27,7 +27,7 @@ TEST(FileExtension, Table)
         {QString(), QString()},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(FileExtension(c.path), c.ext) << c.path.toStdString();
+        EXPECT_EQ(fileExtension(c.path), c.ext) << c.path.toStdString();
 }
 
 TEST(LargeFile, BoundaryAt64KiB)

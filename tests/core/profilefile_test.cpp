@@ -39,27 +39,27 @@ const QByteArray kHandEdited = "; Quillmere settings\n"
 TEST_F(ProfileFileTest, ChangingAKeyKeepsEverythingElseByteForByte)
 {
     writeBytes(ini, kHandEdited);
-    EXPECT_EQ(ReadIniKey(ini, "OPTION", "textfontsize"), "12");
-    EXPECT_EQ(ReadIniKey(ini, "other", "TEXTFONTSIZE"), "99");
+    EXPECT_EQ(readIniKey(ini, "OPTION", "textfontsize"), "12");
+    EXPECT_EQ(readIniKey(ini, "other", "TEXTFONTSIZE"), "99");
 
-    ASSERT_TRUE(WriteIniKey(ini, "OPTION", "textFontSize", "14.25"));
+    ASSERT_TRUE(writeIniKey(ini, "OPTION", "textFontSize", "14.25"));
     QByteArray expected = kHandEdited;
     expected.replace("  TextFontSize =  12  \n", "  TextFontSize =  14.25\n");
     EXPECT_EQ(readBytes(ini), expected);
-    EXPECT_EQ(ReadIniKey(ini, "OPTION", "textFontSize"), "14.25");
-    EXPECT_EQ(ReadIniKey(ini, "Other", "textFontSize"), "99");
+    EXPECT_EQ(readIniKey(ini, "OPTION", "textFontSize"), "14.25");
+    EXPECT_EQ(readIniKey(ini, "Other", "textFontSize"), "99");
 }
 
 TEST_F(ProfileFileTest, MissingKeyGoesAfterTheSectionsLastKey)
 {
     writeBytes(ini, kHandEdited);
-    ASSERT_TRUE(WriteIniKey(ini, "OPTION", "Savepath", "/home/a"));
+    ASSERT_TRUE(writeIniKey(ini, "OPTION", "Savepath", "/home/a"));
     QByteArray expected = kHandEdited;
     expected.replace("timlong=5\n", "timlong=5\nSavepath=/home/a\n");
     EXPECT_EQ(readBytes(ini), expected);
 
     // A key of the last section, whose last line has no line end.
-    ASSERT_TRUE(WriteIniKey(ini, "Last", "y", "2"));
+    ASSERT_TRUE(writeIniKey(ini, "Last", "y", "2"));
     expected += "\ny=2\n";
     EXPECT_EQ(readBytes(ini), expected);
 }
@@ -67,26 +67,26 @@ TEST_F(ProfileFileTest, MissingKeyGoesAfterTheSectionsLastKey)
 TEST_F(ProfileFileTest, MissingSectionIsAddedAtTheEnd)
 {
     writeBytes(ini, kHandEdited);
-    ASSERT_TRUE(WriteIniKey(ini, "New", "k", "v"));
+    ASSERT_TRUE(writeIniKey(ini, "New", "k", "v"));
     EXPECT_EQ(readBytes(ini), kHandEdited + "\n\n[New]\nk=v\n");
-    EXPECT_EQ(ReadIniKey(ini, "new", "K"), "v");
+    EXPECT_EQ(readIniKey(ini, "new", "K"), "v");
 }
 
 TEST_F(ProfileFileTest, MissingFileIsCreatedWithCrLf)
 {
-    EXPECT_EQ(ReadIniKey(ini, "OPTION", "text2str"), "");
-    ASSERT_TRUE(WriteIniKey(ini, "OPTION", "text2str", "30"));
-    ASSERT_TRUE(WriteIniKey(ini, "OPTION", "text3str", "6"));
-    ASSERT_TRUE(WriteIniKey(ini, "OPTION", "Openpath", ""));
+    EXPECT_EQ(readIniKey(ini, "OPTION", "text2str"), "");
+    ASSERT_TRUE(writeIniKey(ini, "OPTION", "text2str", "30"));
+    ASSERT_TRUE(writeIniKey(ini, "OPTION", "text3str", "6"));
+    ASSERT_TRUE(writeIniKey(ini, "OPTION", "Openpath", ""));
     EXPECT_EQ(readBytes(ini), "[OPTION]\r\ntext2str=30\r\ntext3str=6\r\nOpenpath=\r\n");
-    EXPECT_EQ(ReadIniKey(ini, "OPTION", "Openpath"), "");
-    EXPECT_EQ(ReadIniKey(ini, "OPTION", "text3str"), "6");
+    EXPECT_EQ(readIniKey(ini, "OPTION", "Openpath"), "");
+    EXPECT_EQ(readIniKey(ini, "OPTION", "text3str"), "6");
 }
 
 TEST_F(ProfileFileTest, CrOnlyLineEndsAreKept)
 {
     writeBytes(ini, "[OPTION]\rtimlong=5\r\r[B]\rz=0\r");
-    ASSERT_TRUE(WriteIniKey(ini, "OPTION", "Fcuti", "False"));
+    ASSERT_TRUE(writeIniKey(ini, "OPTION", "Fcuti", "False"));
     EXPECT_EQ(readBytes(ini), "[OPTION]\rtimlong=5\rFcuti=False\r\r[B]\rz=0\r");
 }
 
@@ -96,39 +96,39 @@ TEST_F(ProfileFileTest, LongValueReadsBackWhole)
     while (path.size() < 200)
         path += QString::fromUtf16(u"/很长的文件夹名字");
     path += "/小说.txt";
-    ASSERT_TRUE(WriteIniKey(ini, "OPTION", "Openpath", path));
+    ASSERT_TRUE(writeIniKey(ini, "OPTION", "Openpath", path));
     EXPECT_GT(readBytes(ini).size(), 300);
-    EXPECT_EQ(ReadIniKey(ini, "OPTION", "Openpath"), path);
+    EXPECT_EQ(readIniKey(ini, "OPTION", "Openpath"), path);
 }
 
 TEST_F(ProfileFileTest, ValuesAreStoredInTheAnsiCodePage)
 {
     const QString value = QString::fromUtf16(u"/home/读者/€ 𠀀.txt");
-    ASSERT_TRUE(WriteIniKey(ini, "OPTION", "Openpath", value));
+    ASSERT_TRUE(writeIniKey(ini, "OPTION", "Openpath", value));
     // 读者 is B6 C1 D5 DF in GBK, € is 80, 𠀀 the GB18030 sequence 95 32 82 36.
     EXPECT_EQ(readBytes(ini),
               "[OPTION]\r\nOpenpath=/home/\xB6\xC1\xD5\xDF/\x80 \x95\x32\x82\x36.txt\r\n");
-    EXPECT_EQ(ReadIniKey(ini, "OPTION", "Openpath"), value);
+    EXPECT_EQ(readIniKey(ini, "OPTION", "Openpath"), value);
 
     // A GBK character whose second byte is "]" does not close a section name.
     writeBytes(ini, "[OPTION]\r\n[\x81\x5D\r\nk=1\r\n");
-    EXPECT_EQ(ReadIniKey(ini, "OPTION", "k"), "1");
+    EXPECT_EQ(readIniKey(ini, "OPTION", "k"), "1");
 }
 
 TEST_F(ProfileFileTest, ValueIsEverythingAfterTheFirstEqualsSign)
 {
     writeBytes(ini, "[OPTION]\nSavepath = a=b \t\ntimlong\t=\t7\n");
-    EXPECT_EQ(ReadIniKey(ini, "OPTION", "Savepath"), "a=b");
-    EXPECT_EQ(ReadIniKey(ini, "OPTION", "timlong"), "7");
+    EXPECT_EQ(readIniKey(ini, "OPTION", "Savepath"), "a=b");
+    EXPECT_EQ(readIniKey(ini, "OPTION", "timlong"), "7");
 }
 
 TEST_F(ProfileFileTest, UnstorableTextIsRefusedAndTheFileKept)
 {
     writeBytes(ini, "[OPTION]\r\nOpenpath=/a\r\n");
-    EXPECT_FALSE(WriteIniKey(ini, "OPTION", "Openpath", "/a\nb=c"));
-    EXPECT_FALSE(WriteIniKey(ini, "OPTION", "a=b", "1"));
-    EXPECT_FALSE(WriteIniKey(ini, "OPT]ION", "k", "1"));
-    EXPECT_FALSE(WriteIniKey(ini, "OPTION", "", "1"));
+    EXPECT_FALSE(writeIniKey(ini, "OPTION", "Openpath", "/a\nb=c"));
+    EXPECT_FALSE(writeIniKey(ini, "OPTION", "a=b", "1"));
+    EXPECT_FALSE(writeIniKey(ini, "OPT]ION", "k", "1"));
+    EXPECT_FALSE(writeIniKey(ini, "OPTION", "", "1"));
     EXPECT_EQ(readBytes(ini), "[OPTION]\r\nOpenpath=/a\r\n");
 }
 
@@ -200,13 +200,13 @@ TEST_F(ProfileFileTest, ReadOnlyFolderRefusesTheWriteAndKeepsTheFile)
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         GTEST_SKIP() << "permissions are not enforced for this user";
     }
-    EXPECT_FALSE(WriteIniKey(ini, "OPTION", "k", "new"));
-    EXPECT_FALSE(WriteIniKey(ini, "OPTION", "k2", "new"));
+    EXPECT_FALSE(writeIniKey(ini, "OPTION", "k", "new"));
+    EXPECT_FALSE(writeIniKey(ini, "OPTION", "k2", "new"));
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(readBytes(ini), "[OPTION]\r\nk=old\r\n");
     // Writing the value the file already holds needs no write.
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-    EXPECT_TRUE(WriteIniKey(ini, "OPTION", "K", "old"));
+    EXPECT_TRUE(writeIniKey(ini, "OPTION", "K", "old"));
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
@@ -218,7 +218,7 @@ TEST_F(ProfileFileTest, FailedWriteNeverTruncatesTheOldFile)
     writeBytes(ini, old);
 
     const bool written =
-        withFileSizeLimit(64, [&] { return WriteIniKey(ini, "OPTION", "k", QString(1000, u'x')); });
+        withFileSizeLimit(64, [&] { return writeIniKey(ini, "OPTION", "k", QString(1000, u'x')); });
 
     EXPECT_FALSE(written);
     EXPECT_EQ(readBytes(ini), old);
@@ -227,11 +227,11 @@ TEST_F(ProfileFileTest, FailedWriteNeverTruncatesTheOldFile)
 
 TEST_F(ProfileFileTest, MissingFolderOrUnreadableFileFails)
 {
-    EXPECT_FALSE(WriteIniKey(dir.filePath("no/such/Options.ini"), "OPTION", "k", "v"));
+    EXPECT_FALSE(writeIniKey(dir.filePath("no/such/Options.ini"), "OPTION", "k", "v"));
     // A folder in the file's place is neither read nor replaced.
     ASSERT_TRUE(QDir(dir.path()).mkdir("Options.ini"));
-    EXPECT_EQ(ReadIniKey(ini, "OPTION", "k"), "");
-    EXPECT_FALSE(WriteIniKey(ini, "OPTION", "k", "v"));
+    EXPECT_EQ(readIniKey(ini, "OPTION", "k"), "");
+    EXPECT_FALSE(writeIniKey(ini, "OPTION", "k", "v"));
     EXPECT_TRUE(QFileInfo(ini).isDir());
 }
 

@@ -1,11 +1,11 @@
 // Reading history and settings across runs of the main window, through the
-// real Lishi.ly and Options.ini in a private program folder.
-#include "formfixture.h"
+// real historyMenu.ly and Options.ini in a private program folder.
+#include "mainwindowfixture.h"
 
 #include "core/historyfile.h"
 #include "core/profilefile.h"
 #include "gui/controls/aerobutton.h"
-#include "gui/options/options.h"
+#include "gui/options/optionsapply.h"
 #include "gui/sidebar/folderlist.h"
 #include "textview/readingview.h"
 
@@ -24,7 +24,7 @@ using namespace qm::test;
 namespace
 {
 
-class HistoryOptionsTest : public FormFixture
+class HistoryOptionsTest : public MainWindowFixture
 {
 protected:
     QString lishi() const { return programFile(QStringLiteral("Lishi.ly")); }
@@ -32,23 +32,23 @@ protected:
     void writeIni(const QString &body) { writeGbk(ini(), body); }
     QString iniValue(const QString &key) const
     {
-        return ReadIniKey(ini(), QStringLiteral("OPTION"), key);
+        return readIniKey(ini(), QStringLiteral("OPTION"), key);
     }
 };
 
 TEST_F(HistoryOptionsTest, OpeningABThenAAgainGivesABAndTheFileSaysSo)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     const QString a = doc("a.txt");
     const QString b = doc("b.txt");
     writeGbk(a, QStringLiteral("甲"));
     writeGbk(b, QStringLiteral("乙"));
-    f.loader->OpenDocument(a);
-    f.loader->OpenDocument(b);
-    f.loader->OpenDocument(a);
-    ASSERT_EQ(f.Lishi->count(), 3);
-    EXPECT_EQ(f.Lishi->caption(1), a);
-    EXPECT_EQ(f.Lishi->caption(2), b);
+    f.loader->openDocument(a);
+    f.loader->openDocument(b);
+    f.loader->openDocument(a);
+    ASSERT_EQ(f.historyMenu->count(), 3);
+    EXPECT_EQ(f.historyMenu->caption(1), a);
+    EXPECT_EQ(f.historyMenu->caption(2), b);
     const QByteArray bytes = readBytes(lishi());
     ASSERT_EQ(bytes.size(), 3 * 315);
     EXPECT_EQ(bytes.left(315), padded("3", 15) + padded("haha", 300));
@@ -63,14 +63,14 @@ TEST_F(HistoryOptionsTest, StartUpLoadsWhatADamagedFileHolds)
     for (const char *p : {"/x/1.txt", "/x/2.txt", "/x/3.txt"})
         bytes += padded("12", 15) + padded(p, 300);
     writeBytes(lishi(), bytes);
-    Form1 &f = start();
-    ASSERT_EQ(f.Lishi->count(), 4);
-    EXPECT_EQ(f.Lishi->caption(3), QStringLiteral("/x/3.txt"));
-    EXPECT_EQ(f.Lishi->tag(3), QStringLiteral("12"));
+    MainWindow &f = start();
+    ASSERT_EQ(f.historyMenu->count(), 4);
+    EXPECT_EQ(f.historyMenu->caption(3), QStringLiteral("/x/3.txt"));
+    EXPECT_EQ(f.historyMenu->tag(3), QStringLiteral("12"));
     form.reset();
     // Garbage never stops the start.
     writeBytes(lishi(), QByteArray("\xff\xfe\x00garbage", 10).repeated(50));
-    EXPECT_EQ(start().Lishi->count(), 1);
+    EXPECT_EQ(start().historyMenu->count(), 1);
 }
 
 // Counts the actions a menu gains and loses.
@@ -95,12 +95,12 @@ TEST_F(HistoryOptionsTest, ALargeHistoryBuildsItsMenuOnce)
         bytes += padded(QByteArray::number(i * 7), 15) +
                  padded("/books/" + QByteArray::number(i) + ".txt", 300);
     writeBytes(lishi(), bytes);
-    form = std::make_unique<Form1>(dialogs, windows);
-    QMenu *menu = form->Lishi->menu();
+    form = std::make_unique<MainWindow>(dialogs, windows);
+    QMenu *menu = form->historyMenu->menu();
     const qsizetype before = menu->actions().size(); // "继续上次阅读", separator, clear
     ActionEvents events;
     menu->installEventFilter(&events);
-    form->Load(QString());
+    form->start(QString());
     // Opened twice, as the user opens the menu.
     for (int i = 0; i < 2; ++i) {
         menu->popup(form->mapToGlobal(QPoint(10, 10)));
@@ -109,18 +109,18 @@ TEST_F(HistoryOptionsTest, ALargeHistoryBuildsItsMenuOnce)
     }
     menu->removeEventFilter(&events);
 
-    Form1 &f = *form;
-    ASSERT_EQ(f.Lishi->count(), n + 1);
+    MainWindow &f = *form;
+    ASSERT_EQ(f.historyMenu->count(), n + 1);
     const QList<QAction *> actions = menu->actions();
     ASSERT_EQ(actions.size(), n + 3);
     for (int i : {1, 2, 5000, n}) {
-        EXPECT_EQ(f.Lishi->caption(i), QStringLiteral("/books/%1.txt").arg(i));
-        EXPECT_EQ(f.Lishi->tag(i), QString::number(i * 7));
-        EXPECT_EQ(actions[i]->text(), f.Lishi->caption(i));
-        EXPECT_EQ(f.Lishi->action(i), actions[i]);
+        EXPECT_EQ(f.historyMenu->caption(i), QStringLiteral("/books/%1.txt").arg(i));
+        EXPECT_EQ(f.historyMenu->tag(i), QString::number(i * 7));
+        EXPECT_EQ(actions[i]->text(), f.historyMenu->caption(i));
+        EXPECT_EQ(f.historyMenu->action(i), actions[i]);
     }
     EXPECT_TRUE(actions[n + 1]->isSeparator());
-    EXPECT_EQ(actions.last(), f.Lishi->clearAction());
+    EXPECT_EQ(actions.last(), f.historyMenu->clearAction());
     // Each entry's item is added once; the separator and the clear item
     // move below them once.
     EXPECT_EQ(events.added, n + 2);
@@ -129,26 +129,26 @@ TEST_F(HistoryOptionsTest, ALargeHistoryBuildsItsMenuOnce)
 
     // A history item still opens its document after the late build.
     actions[n]->trigger();
-    EXPECT_EQ(f.m.OpenPath, QStringLiteral("/books/%1.txt").arg(n));
+    EXPECT_EQ(f.state.openPath, QStringLiteral("/books/%1.txt").arg(n));
 }
 
 TEST_F(HistoryOptionsTest, ClearingWhileTheRecentListShowsLeavesOneRow)
 {
     writeIni(QStringLiteral("[OPTION]\r\nOpenpath=/old/path.txt\r\n"));
-    Form1 &f = start();
+    MainWindow &f = start();
     writeGbk(doc("a.txt"), QStringLiteral("甲"));
-    f.loader->OpenDocument(doc("a.txt"));
-    f.Option5->click();
-    ASSERT_FALSE(f.List1->isHidden());
-    ASSERT_EQ(f.List1->count(), 2);
-    f.Lishi->clearAction()->trigger();
-    ASSERT_EQ(f.List1->count(), 1);
-    EXPECT_EQ(f.List1->item(0)->text(), QStringLiteral("继续上次阅读"));
+    f.loader->openDocument(doc("a.txt"));
+    f.recentOption->click();
+    ASSERT_FALSE(f.recentList->isHidden());
+    ASSERT_EQ(f.recentList->count(), 2);
+    f.historyMenu->clearAction()->trigger();
+    ASSERT_EQ(f.recentList->count(), 1);
+    EXPECT_EQ(f.recentList->item(0)->text(), QStringLiteral("继续上次阅读"));
     EXPECT_FALSE(QFile::exists(lishi()));
-    EXPECT_EQ(f.Lishi->count(), 1);
+    EXPECT_EQ(f.historyMenu->count(), 1);
     EXPECT_EQ(iniValue(QStringLiteral("Openpath")), QString());
-    // ResumePath stays: continue reading still opens the last document.
-    EXPECT_EQ(f.m.ResumePath, QStringLiteral("/old/path.txt"));
+    // resumePath stays: continue reading still opens the last document.
+    EXPECT_EQ(f.state.resumePath, QStringLiteral("/old/path.txt"));
 }
 
 TEST_F(HistoryOptionsTest, RowZeroOfTheRecentListContinuesReadingEvenWhileTheItemIsDisabled)
@@ -156,14 +156,14 @@ TEST_F(HistoryOptionsTest, RowZeroOfTheRecentListContinuesReadingEvenWhileTheIte
     const QString a = doc("a.txt");
     writeGbk(a, QStringLiteral("天地玄黄宇宙洪荒").repeated(20));
     writeIni(QStringLiteral("[OPTION]\r\nOpenpath=%1\r\nselstratu=42\r\n").arg(a));
-    Form1 &f = start();
-    f.Lishi->setContinueEnabled(false);
-    f.Option5->click();
-    f.List1->setCurrentRow(0);
-    emit f.List1->itemClicked(f.List1->item(0));
-    EXPECT_EQ(f.m.CurFile, a);
-    EXPECT_EQ(f.Text1->SelStart(), 42);
-    EXPECT_EQ(f.Lishi->caption(1), a);
+    MainWindow &f = start();
+    f.historyMenu->setContinueEnabled(false);
+    f.recentOption->click();
+    f.recentList->setCurrentRow(0);
+    emit f.recentList->itemClicked(f.recentList->item(0));
+    EXPECT_EQ(f.state.currentFile, a);
+    EXPECT_EQ(f.plainView->caret(), 42);
+    EXPECT_EQ(f.historyMenu->caption(1), a);
 }
 
 TEST_F(HistoryOptionsTest, FirstRunWritesEveryKeyButOpenpathInTableOrder)
@@ -176,7 +176,7 @@ TEST_F(HistoryOptionsTest, FirstRunWritesEveryKeyButOpenpathInTableOrder)
         if (!line.startsWith(u'['))
             keys << line.section(u'=', 0, 0);
     QStringList expected;
-    for (const QString &k : OptionKeys())
+    for (const QString &k : optionKeys())
         if (k != QLatin1String("Openpath"))
             expected << k;
     EXPECT_EQ(keys, expected);
@@ -187,69 +187,70 @@ TEST_F(HistoryOptionsTest, FirstRunWritesEveryKeyButOpenpathInTableOrder)
     EXPECT_EQ(iniValue("Npagevisible"), QStringLiteral("False"));
     EXPECT_EQ(iniValue("Topshow"), QStringLiteral("0"));
     EXPECT_EQ(iniValue("Txtlocked"), QStringLiteral("True"));
-    EXPECT_EQ(iniValue("Dirpath"), QDir::cleanPath(SpecialFolderPath(5)));
+    EXPECT_EQ(iniValue("Dirpath"), QDir::cleanPath(specialFolderPath(5)));
 }
 
 TEST_F(HistoryOptionsTest, ValueConversionsAtStartUp)
 {
     const struct {
         QString line;
-        std::function<void(Form1 &)> check;
+        std::function<void(MainWindow &)> check;
     } cases[] = {
-        {"Topshow=True", [](Form1 &f) { EXPECT_FALSE(f.m.TopShow); }},
+        {"Topshow=True", [](MainWindow &f) { EXPECT_FALSE(f.state.alwaysOnTop); }},
         {"Topshow=1",
-         [](Form1 &f) {
-             EXPECT_TRUE(f.m.TopShow);
-             EXPECT_TRUE(f.ManuTop->isChecked());
+         [](MainWindow &f) {
+             EXPECT_TRUE(f.state.alwaysOnTop);
+             EXPECT_TRUE(f.alwaysOnTopAction->isChecked());
          }},
-        {"Topshow=2", [](Form1 &f) { EXPECT_TRUE(f.m.TopShow); }},
-        {"timlong=2.5", [](Form1 &f) { EXPECT_EQ(f.m.RestMinutes, 2); }},
-        {"timlong=3.5", [](Form1 &f) { EXPECT_EQ(f.m.RestMinutes, 4); }},
-        {"timlong=letters", [](Form1 &f) { EXPECT_EQ(f.m.RestMinutes, 0); }},
-        {"timlong=40000", [](Form1 &f) { EXPECT_EQ(f.m.RestMinutes, 0); }},
-        {"timlong=-5", [](Form1 &f) { EXPECT_EQ(f.m.RestMinutes, 0); }},
+        {"Topshow=2", [](MainWindow &f) { EXPECT_TRUE(f.state.alwaysOnTop); }},
+        {"timlong=2.5", [](MainWindow &f) { EXPECT_EQ(f.state.restMinutes, 2); }},
+        {"timlong=3.5", [](MainWindow &f) { EXPECT_EQ(f.state.restMinutes, 4); }},
+        {"timlong=letters", [](MainWindow &f) { EXPECT_EQ(f.state.restMinutes, 0); }},
+        {"timlong=40000", [](MainWindow &f) { EXPECT_EQ(f.state.restMinutes, 0); }},
+        {"timlong=-5", [](MainWindow &f) { EXPECT_EQ(f.state.restMinutes, 0); }},
         {"Txtlocked=True\r\nSaveVisible=True",
-         [](Form1 &f) {
-             EXPECT_FALSE(f.Text1->Locked());
-             EXPECT_FALSE(f.text12->Locked());
+         [](MainWindow &f) {
+             EXPECT_FALSE(f.plainView->isLocked());
+             EXPECT_FALSE(f.richView->isLocked());
              EXPECT_TRUE(f.Edit->menuAction()->isVisible());
          }},
-        {"Txtlocked=true\r\nSaveVisible=0", [](Form1 &f) { EXPECT_TRUE(f.Text1->Locked()); }},
+        {"Txtlocked=true\r\nSaveVisible=0",
+         [](MainWindow &f) { EXPECT_TRUE(f.plainView->isLocked()); }},
         // A custom icon that is not there is forgotten at start-up.
-        {"Iconame=icons/a.ico", [](Form1 &f) { EXPECT_EQ(f.m.IconFile, QString()); }},
+        {"Iconame=icons/a.ico", [](MainWindow &f) { EXPECT_EQ(f.state.iconFile, QString()); }},
         {"Npagevisible=true",
-         [](Form1 &f) {
-             EXPECT_FALSE(f.Command1->isHidden());
-             EXPECT_TRUE(f.ManuCmdV->isChecked());
-             EXPECT_EQ(f.Command1->Tag(), QStringLiteral("true"));
+         [](MainWindow &f) {
+             EXPECT_FALSE(f.nextPageButton->isHidden());
+             EXPECT_TRUE(f.pageButtonsAction->isChecked());
+             EXPECT_EQ(f.nextPageButton->tag(), QStringLiteral("true"));
          }},
         // A flag that fails its conversion leaves the designed state.
         {"Npagevisible=\r\nSaveVisible=maybe\r\nnextfile=",
-         [](Form1 &f) {
-             EXPECT_FALSE(f.Command1->isHidden());
+         [](MainWindow &f) {
+             EXPECT_FALSE(f.nextPageButton->isHidden());
              EXPECT_TRUE(f.Save->isVisible());
-             EXPECT_FALSE(f.m.SmartNext);
-             EXPECT_TRUE(f.m.OpenBinary);
+             EXPECT_FALSE(f.state.nextPageOpensNextFile);
+             EXPECT_TRUE(f.state.readWhole);
          }},
         {"option10=False\r\noption12=False",
-         [](Form1 &f) {
-             for (auto *o : f.Option1)
+         [](MainWindow &f) {
+             for (auto *o : f.targetOptions)
                  EXPECT_FALSE(o->isChecked());
          }},
         {"text2str= 24 \r\ntextFontSize=10.5\r\nFcuti=True",
-         [](Form1 &f) {
-             EXPECT_EQ(f.Text2->text(), QStringLiteral("24"));
-             EXPECT_DOUBLE_EQ(f.Text1->font().pointSizeF(), 10.5);
-             EXPECT_DOUBLE_EQ(f.text12->font().pointSizeF(), 10.5);
-             EXPECT_TRUE(f.Text1->font().bold());
-             EXPECT_TRUE(f.Fcuti->isChecked());
+         [](MainWindow &f) {
+             EXPECT_EQ(f.chunkSizeField->text(), QStringLiteral("24"));
+             EXPECT_DOUBLE_EQ(f.plainView->font().pointSizeF(), 10.5);
+             EXPECT_DOUBLE_EQ(f.richView->font().pointSizeF(), 10.5);
+             EXPECT_TRUE(f.plainView->font().bold());
+             EXPECT_TRUE(f.boldAction->isChecked());
          }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line.toStdString());
         writeIni(QStringLiteral("[OPTION]\r\n") + c.line + QStringLiteral("\r\n"));
-        Form1 &f = start();
-        EXPECT_TRUE(f.Lishi->action(0)->isEnabled());
+        MainWindow &f = start();
+        EXPECT_TRUE(f.historyMenu->action(0)->isEnabled());
         c.check(f);
         form.reset();
     }
@@ -260,8 +261,8 @@ TEST_F(HistoryOptionsTest, IconameWithAFolderPartJoinsTheProgramFolder)
     QDir(programDir.path()).mkpath(QStringLiteral("icons"));
     QFile::copy(QStringLiteral(QM_TEST_DATA "/richedit-gbk.rtf"), programFile("icons/a.ico"));
     writeIni(QStringLiteral("[OPTION]\r\nIconame= icons/a.ico \r\n"));
-    Form1 &f = start();
-    EXPECT_EQ(f.m.IconFile, programFile("icons/a.ico"));
+    MainWindow &f = start();
+    EXPECT_EQ(f.state.iconFile, programFile("icons/a.ico"));
     EXPECT_TRUE(quit());
     EXPECT_EQ(iniValue("Iconame"), QStringLiteral("a.ico"));
 }
@@ -280,9 +281,9 @@ TEST_F(HistoryOptionsTest, AHandEditedFileKeepsEverythingButOurKeys)
                               "[Tail]\r\n"
                               "x=1\r\n";
     writeBytes(ini(), before);
-    Form1 &f = start();
-    EXPECT_EQ(f.m.RestMinutes, 7);
-    EXPECT_EQ(f.m.SavePath, QStringLiteral("/sv"));
+    MainWindow &f = start();
+    EXPECT_EQ(f.state.restMinutes, 7);
+    EXPECT_EQ(f.state.savePath, QStringLiteral("/sv"));
     EXPECT_TRUE(quit());
     const QString after = codepage::decode(readBytes(ini()));
     EXPECT_TRUE(
@@ -290,7 +291,7 @@ TEST_F(HistoryOptionsTest, AHandEditedFileKeepsEverythingButOurKeys)
     EXPECT_TRUE(after.contains(QStringLiteral("; a comment inside\r\nSavepath=/sv\r\n")));
     EXPECT_TRUE(after.endsWith(QStringLiteral("[Tail]\r\nx=1\r\n")));
     EXPECT_EQ(after.count(QStringLiteral("[")), 3);
-    EXPECT_EQ(ReadIniKey(ini(), "Tail", "x"), QStringLiteral("1"));
+    EXPECT_EQ(readIniKey(ini(), "Tail", "x"), QStringLiteral("1"));
     EXPECT_EQ(iniValue("timlong"), QStringLiteral("7"));
     // Replaced in place under the file's own spelling, not added again.
     EXPECT_EQ(after.count(QStringLiteral("timlong"), Qt::CaseInsensitive), 1);
@@ -301,22 +302,22 @@ TEST_F(HistoryOptionsTest, AFullRunContinuesReadingAfterARestart)
     const QString novel = doc("小说.txt");
     writeGbk(novel, QStringLiteral("　　天地玄黄，宇宙洪荒。\r\n").repeated(400));
     {
-        Form1 &f = start(novel);
-        EXPECT_FALSE(f.Lishi->action(0)->isEnabled()); // first run: no settings yet
-        f.Text1->setSelStart(1234);
-        f.m.CurSelStart = qint32(f.Text1->SelStart());
+        MainWindow &f = start(novel);
+        EXPECT_FALSE(f.historyMenu->action(0)->isEnabled()); // first run: no settings yet
+        f.plainView->setCaret(1234);
+        f.state.recordedCaret = qint32(f.plainView->caret());
         EXPECT_TRUE(quit());
         form.reset();
     }
     EXPECT_EQ(iniValue("Openpath"), novel);
     EXPECT_EQ(iniValue("selstratu"), QStringLiteral("1234"));
-    Form1 &f = start();
-    ASSERT_TRUE(f.Lishi->action(0)->isEnabled());
-    ASSERT_EQ(f.Lishi->count(), 2);
-    EXPECT_EQ(f.Lishi->tag(1), QStringLiteral("1234"));
-    f.Lishi->action(0)->trigger();
-    EXPECT_EQ(f.m.CurFile, novel);
-    EXPECT_EQ(f.Text1->SelStart(), 1234);
+    MainWindow &f = start();
+    ASSERT_TRUE(f.historyMenu->action(0)->isEnabled());
+    ASSERT_EQ(f.historyMenu->count(), 2);
+    EXPECT_EQ(f.historyMenu->tag(1), QStringLiteral("1234"));
+    f.historyMenu->action(0)->trigger();
+    EXPECT_EQ(f.state.currentFile, novel);
+    EXPECT_EQ(f.plainView->caret(), 1234);
     // The file browser starts in the document's folder.
     EXPECT_EQ(f.windowTitle(), novel);
 }
@@ -334,25 +335,25 @@ TEST_F(HistoryOptionsTest, ThePlaceStoredAtExitBelongsToTheDocumentOnScreen)
                             padded(codepage::encode(novel), 300));
     const struct {
         const char *how;
-        std::function<void(Form1 &)> open;
+        std::function<void(MainWindow &)> open;
         QString opened;
         QString expected;
     } cases[] = {
-        {"history item", [](Form1 &f) { f.Lishi->action(2)->trigger(); }, novel, "2535"},
-        {"series step", [](Form1 &f) { f.ManuDownFile->trigger(); }, part2, "0"},
+        {"history item", [](MainWindow &f) { f.historyMenu->action(2)->trigger(); }, novel, "2535"},
+        {"series step", [](MainWindow &f) { f.nextFileAction->trigger(); }, part2, "0"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.how);
         const QByteArray before = readBytes(lishi());
         {
-            Form1 &f = start(part1);
+            MainWindow &f = start(part1);
             // The reader leaves the caret at 700 in the first document.
-            f.Text1->setSelStart(700);
+            f.plainView->setCaret(700);
             QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
-            QCoreApplication::sendEvent(f.Text1, &out);
-            ASSERT_EQ(f.m.CurSelStart, 700);
+            QCoreApplication::sendEvent(f.plainView, &out);
+            ASSERT_EQ(f.state.recordedCaret, 700);
             c.open(f);
-            ASSERT_EQ(f.m.CurFile, c.opened);
+            ASSERT_EQ(f.state.currentFile, c.opened);
             EXPECT_TRUE(quit());
             form.reset();
         }
@@ -369,9 +370,9 @@ TEST_F(HistoryOptionsTest, ThePlaceStoredAtExitBelongsToTheDocumentOnScreen)
 TEST_F(HistoryOptionsTest, DeletedDocumentKeepsTheOldOpenpath)
 {
     writeIni(QStringLiteral("[OPTION]\r\nOpenpath=/before.txt\r\n"));
-    Form1 &f = start();
+    MainWindow &f = start();
     writeGbk(doc("gone.txt"), QStringLiteral("甲"));
-    f.loader->OpenDocument(doc("gone.txt"));
+    f.loader->openDocument(doc("gone.txt"));
     QFile::remove(doc("gone.txt"));
     EXPECT_TRUE(quit());
     EXPECT_EQ(iniValue("Openpath"), QStringLiteral("/before.txt"));
@@ -385,13 +386,13 @@ namespace
 using namespace qm;
 using namespace qm::test;
 
-class SavedPlaceTest : public FormFixture
+class SavedPlaceTest : public MainWindowFixture
 {
 protected:
     QString ini() const { return programFile(QStringLiteral("Options.ini")); }
     QString iniValue(const QString &key) const
     {
-        return ReadIniKey(ini(), QStringLiteral("OPTION"), key);
+        return readIniKey(ini(), QStringLiteral("OPTION"), key);
     }
 };
 
@@ -415,12 +416,12 @@ TEST_F(SavedPlaceTest, ARunThatDidNotShowTheDocumentKeepsItsPlace)
     EXPECT_EQ(iniValue("Openpath"), x);
 
     // A run that starts with another file on the command line.
-    Form1 &f = start(y);
-    ASSERT_EQ(f.Lishi->count(), 3);
-    EXPECT_EQ(f.Lishi->caption(2), x);
-    EXPECT_EQ(f.Lishi->tag(2), QStringLiteral("1234"));
-    f.LishiClick(2);
-    EXPECT_EQ(f.Text1->SelStart(), 1234);
+    MainWindow &f = start(y);
+    ASSERT_EQ(f.historyMenu->count(), 3);
+    EXPECT_EQ(f.historyMenu->caption(2), x);
+    EXPECT_EQ(f.historyMenu->tag(2), QStringLiteral("1234"));
+    f.historyItemChosen(2);
+    EXPECT_EQ(f.plainView->caret(), 1234);
 }
 
 TEST_F(SavedPlaceTest, FileBrowserStartsAtTheDocumentsFolderOrAtDirpath)
@@ -439,9 +440,9 @@ TEST_F(SavedPlaceTest, FileBrowserStartsAtTheDocumentsFolderOrAtDirpath)
     };
     for (const auto &c : cases) {
         writeGbk(ini(), QStringLiteral("[OPTION]\r\n") + c.body + QStringLiteral("\r\n"));
-        Form1 &f = start();
-        EXPECT_EQ(f.Dir1->Path(), c.folder) << c.body.toStdString();
-        EXPECT_EQ(f.m.DirPath, c.folder);
+        MainWindow &f = start();
+        EXPECT_EQ(f.folderList->path(), c.folder) << c.body.toStdString();
+        EXPECT_EQ(f.state.folderPath, c.folder);
         form.reset();
     }
 }
@@ -465,8 +466,8 @@ TEST_F(SavedPlaceTest, DirpathKeepsTheFolderTheListsStartAt)
     };
     for (const auto &c : cases) {
         writeGbk(ini(), QStringLiteral("[OPTION]\r\n") + c.body + QStringLiteral("\r\n"));
-        Form1 &f = start();
-        EXPECT_EQ(f.Dir1->Path(), books) << c.what;
+        MainWindow &f = start();
+        EXPECT_EQ(f.folderList->path(), books) << c.what;
         EXPECT_TRUE(quit());
         form.reset();
         EXPECT_EQ(iniValue("Dirpath").toStdString(), books.toStdString()) << c.what;
@@ -483,11 +484,11 @@ TEST_F(SavedPlaceTest, DesignedColoursAndIconWhateverTheDesktopSays)
     QApplication::setPalette(light);
     writeBytes(programFile("bad.ico"), "not a picture");
     writeGbk(ini(), QStringLiteral("[OPTION]\r\nIconame=bad.ico\r\nicorgb=True\r\n"));
-    Form1 &f = start();
+    MainWindow &f = start();
     QApplication::setPalette(before);
-    EXPECT_EQ(f.Text1->foreColor(), QColor(0, 0, 0));
+    EXPECT_EQ(f.plainView->foreColor(), QColor(0, 0, 0));
     // A custom icon file that is no picture leaves the built-in one.
-    EXPECT_FALSE(f.Image1.pixmap(32).isNull());
+    EXPECT_FALSE(f.appIcon.pixmap(32).isNull());
     EXPECT_FALSE(f.windowIcon().pixmap(32).isNull());
     EXPECT_TRUE(quit());
     EXPECT_EQ(iniValue("textforeColor"), QStringLiteral("0"));

@@ -2,7 +2,7 @@
 // start-up and after every way of opening a document; and Enter in the
 // recent list. (Back from the tray: tests/x11/restore_place_test.cpp, where
 // the window is really made active.)
-#include "formfixture.h"
+#include "mainwindowfixture.h"
 
 #include "gui/controls/aerobutton.h"
 #include "textview/readingview.h"
@@ -46,7 +46,7 @@ QString focusName()
     return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
 }
 
-class KeyboardFocusTest : public FormFixture
+class KeyboardFocusTest : public MainWindowFixture
 {
 protected:
     // A text of many short lines: several pages in a window.
@@ -64,29 +64,29 @@ protected:
 TEST_F(KeyboardFocusTest, KeysRightAfterStartUpReachTheView)
 {
     {
-        Form1 &f = start();
+        MainWindow &f = start();
         ASSERT_NO_FATAL_FAILURE(activate(f));
-        EXPECT_EQ(focusName(), QStringLiteral("Text1")); // the help sentence
+        EXPECT_EQ(focusName(), QStringLiteral("plainView")); // the help sentence
     }
     const QString first = novel(QStringLiteral("小说1.txt"));
     const QString second = novel(QStringLiteral("小说2.txt"));
-    Form1 &f = start(first);
+    MainWindow &f = start(first);
     ASSERT_NO_FATAL_FAILURE(activate(f));
-    ASSERT_EQ(f.m.CurFile, first);
-    EXPECT_EQ(focusName(), QStringLiteral("Text1"));
+    ASSERT_EQ(f.state.currentFile, first);
+    EXPECT_EQ(focusName(), QStringLiteral("plainView"));
     pressInWindow(Qt::Key_PageDown);
-    EXPECT_GT(f.Text1->SelStart(), 0); // a page turned
-    EXPECT_TRUE(f.Option4->isChecked());
+    EXPECT_GT(f.plainView->caret(), 0); // a page turned
+    EXPECT_TRUE(f.fileBrowserOption->isChecked());
     // Right opens the next file of the series instead of switching the side bar.
     pressInWindow(Qt::Key_Right);
-    EXPECT_EQ(f.m.CurFile, second);
-    EXPECT_TRUE(f.Option4->isChecked());
-    EXPECT_FALSE(f.Option5->isChecked());
+    EXPECT_EQ(f.state.currentFile, second);
+    EXPECT_TRUE(f.fileBrowserOption->isChecked());
+    EXPECT_FALSE(f.recentOption->isChecked());
 }
 
 TEST_F(KeyboardFocusTest, EveryWayOfOpeningLeavesTheKeyboardInTheShownView)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     ASSERT_NO_FATAL_FAILURE(activate(f));
     const QString small = novel(QStringLiteral("短篇.txt"));
     const QString large = largeDocument(QStringLiteral("长篇.txt"));
@@ -112,36 +112,36 @@ TEST_F(KeyboardFocusTest, EveryWayOfOpeningLeavesTheKeyboardInTheShownView)
              dialogs.openAnswers.push_back(large);
              f.Open->trigger();
          },
-         "text12"},
+         "richView"},
         {"open dialog, small",
          [&] {
              dialogs.openAnswers.push_back(small);
              f.Open->trigger();
          },
-         "Text1"},
-        {"history menu item", [&] { f.Lishi->action(2)->trigger(); }, "text12"},
+         "plainView"},
+        {"history menu item", [&] { f.historyMenu->action(2)->trigger(); }, "richView"},
         {"recent list row",
          [&] {
-             f.Option5->click();
-             f.List1->setCurrentRow(2);
-             emit f.List1->itemClicked(f.List1->item(2));
+             f.recentOption->click();
+             f.recentList->setCurrentRow(2);
+             emit f.recentList->itemClicked(f.recentList->item(2));
          },
-         "Text1"},
-        {"drop", [&] { drop(part1); }, "Text1"},
-        {"series step", [&] { f.ManuDownFile->trigger(); }, "Text1"},
+         "plainView"},
+        {"drop", [&] { drop(part1); }, "plainView"},
+        {"series step", [&] { f.nextFileAction->trigger(); }, "plainView"},
         {"continue last reading",
          [&] {
-             f.m.ResumePath = large;
-             f.Lishi->action(0)->setEnabled(true);
-             f.Lishi->action(0)->trigger();
+             f.state.resumePath = large;
+             f.historyMenu->action(0)->setEnabled(true);
+             f.historyMenu->action(0)->trigger();
          },
-         "text12"},
+         "richView"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.how);
         // The reader was last in the side bar.
-        f.Cmdleft->setFocus();
-        ASSERT_EQ(focusName(), QStringLiteral("Cmdleft"));
+        f.sideBarToggle->setFocus();
+        ASSERT_EQ(focusName(), QStringLiteral("sideBarToggle"));
         c.open();
         EXPECT_EQ(f.loader->visibleView()->objectName(), QLatin1String(c.view));
         EXPECT_EQ(focusName(), QLatin1String(c.view));
@@ -150,30 +150,30 @@ TEST_F(KeyboardFocusTest, EveryWayOfOpeningLeavesTheKeyboardInTheShownView)
 
 TEST_F(KeyboardFocusTest, ArrowsAndEnterInTheRecentListOpenTheRow)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     const QString a = novel(QStringLiteral("甲.txt"), 5);
     const QString b = novel(QStringLiteral("乙.txt"), 5);
     const QString c = novel(QStringLiteral("丙.txt"), 5);
     for (const QString &p : {a, b, c})
-        f.loader->OpenDocument(p);
-    f.Option5->click();
+        f.loader->openDocument(p);
+    f.recentOption->click();
     ASSERT_NO_FATAL_FAILURE(activate(f));
-    ASSERT_EQ(f.List1->count(), 4); // 继续上次阅读, 丙, 乙, 甲
-    f.List1->setFocus();
-    f.List1->setCurrentRow(0);
+    ASSERT_EQ(f.recentList->count(), 4); // 继续上次阅读, 丙, 乙, 甲
+    f.recentList->setFocus();
+    f.recentList->setCurrentRow(0);
     for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
-        press(f.List1, key);
-    EXPECT_EQ(f.List1->currentRow(), 2);
-    EXPECT_EQ(f.m.CurFile, c); // moving opens nothing
+        press(f.recentList, key);
+    EXPECT_EQ(f.recentList->currentRow(), 2);
+    EXPECT_EQ(f.state.currentFile, c); // moving opens nothing
     for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
         SCOPED_TRACE(enter);
-        f.List1->setFocus();
-        f.List1->setCurrentRow(3); // the oldest entry
-        const QString oldest = f.Lishi->caption(3);
-        press(f.List1, enter);
-        EXPECT_EQ(f.m.CurFile, oldest);
-        EXPECT_EQ(f.Lishi->caption(1), oldest);
-        EXPECT_EQ(focusName(), QStringLiteral("Text1"));
+        f.recentList->setFocus();
+        f.recentList->setCurrentRow(3); // the oldest entry
+        const QString oldest = f.historyMenu->caption(3);
+        press(f.recentList, enter);
+        EXPECT_EQ(f.state.currentFile, oldest);
+        EXPECT_EQ(f.historyMenu->caption(1), oldest);
+        EXPECT_EQ(focusName(), QStringLiteral("plainView"));
     }
 }
 

@@ -1,10 +1,10 @@
 // Page turns, steps through a numbered series, the keys and double-click that
 // minimise the reader, and caret tracking.
-#include "formfixture.h"
+#include "mainwindowfixture.h"
 
+#include "core/navigation.h"
 #include "gui/controls/aerobutton.h"
 #include "textview/readingview.h"
-#include "core/navigation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +27,7 @@ QString pages(const QString &name)
     return t + QStringLiteral("最后一行文字很长很长很长");
 }
 
-class NavigationTest : public FormFixture
+class NavigationTest : public MainWindowFixture
 {
 protected:
     QString file(const QString &relative, const QString &text = {})
@@ -59,7 +59,7 @@ TEST(NextPageDecision, EndOfTextOrUnmovedCaretStepsOnlyWithSmartNext)
 
 TEST_F(NavigationTest, SeriesStepsToTheNeighbourOrTheOneAfterOrNothing)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     const struct {
         QString dir, from;
         QStringList present;
@@ -85,19 +85,19 @@ TEST_F(NavigationTest, SeriesStepsToTheNeighbourOrTheOneAfterOrNothing)
         const QString from = file(c.dir + u'/' + c.from, QStringLiteral("起点"));
         for (const QString &p : c.present)
             file(c.dir + u'/' + p);
-        f.loader->OpenDocument(from);
-        ASSERT_EQ(f.m.CurFile, from);
+        f.loader->openDocument(from);
+        ASSERT_EQ(f.state.currentFile, from);
         if (c.padded)
-            f.m.CurFile = QStringLiteral("  ") + from + u' ';
+            f.state.currentFile = QStringLiteral("  ") + from + u' ';
         dialogs.messages.clear();
-        (c.step > 0 ? f.ManuDownFile : f.ManuUpFile)->trigger();
+        (c.step > 0 ? f.nextFileAction : f.previousFileAction)->trigger();
         if (c.opens.isEmpty()) {
-            EXPECT_EQ(f.m.CurFile, from);
-            EXPECT_EQ(f.loader->visibleView()->Text(), QStringLiteral("起点"));
+            EXPECT_EQ(f.state.currentFile, from);
+            EXPECT_EQ(f.loader->visibleView()->text(), QStringLiteral("起点"));
         } else {
-            EXPECT_EQ(f.m.CurFile, doc(c.dir + u'/' + c.opens));
-            EXPECT_EQ(f.loader->visibleView()->Text(), c.dir + u'/' + c.opens);
-            EXPECT_EQ(f.Lishi->caption(1), doc(c.dir + u'/' + c.opens));
+            EXPECT_EQ(f.state.currentFile, doc(c.dir + u'/' + c.opens));
+            EXPECT_EQ(f.loader->visibleView()->text(), c.dir + u'/' + c.opens);
+            EXPECT_EQ(f.historyMenu->caption(1), doc(c.dir + u'/' + c.opens));
         }
         EXPECT_TRUE(dialogs.messages.isEmpty());
     }
@@ -105,121 +105,121 @@ TEST_F(NavigationTest, SeriesStepsToTheNeighbourOrTheOneAfterOrNothing)
 
 TEST_F(NavigationTest, HistoryIsSavedAndReloadedOnlyWhileTheCurrentFileExists)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     QStringList calls;
-    const auto save = f.SaveHistory;
-    const auto load = f.LoadHistory;
-    f.SaveHistory = [&] {
+    const auto save = f.saveHistory;
+    const auto load = f.loadHistory;
+    f.saveHistory = [&] {
         calls << "save";
         if (save)
             save();
     };
-    f.LoadHistory = [&] {
+    f.loadHistory = [&] {
         calls << "load";
         if (load)
             load();
     };
-    f.m.CurFile = doc(QStringLiteral("不存在12.txt"));
-    f.StepFile(1);
+    f.state.currentFile = doc(QStringLiteral("不存在12.txt"));
+    f.stepSeries(1);
     EXPECT_TRUE(calls.isEmpty());
-    f.loader->OpenDocument(file(QStringLiteral("在12.txt")));
+    f.loader->openDocument(file(QStringLiteral("在12.txt")));
     calls.clear();
-    f.StepFile(1);
+    f.stepSeries(1);
     EXPECT_EQ(calls, (QStringList{"save", "load"}));
 }
 
 TEST_F(NavigationTest, HistoryHitOpensWithItsSavedCaret)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     const QString twelve = file(QStringLiteral("小说12.txt"), pages(QStringLiteral("甲")));
     const QString thirteen = file(QStringLiteral("小说13.txt"), pages(QStringLiteral("乙")));
-    f.loader->OpenDocument(thirteen);
-    f.Text1->setSelStart(40);
-    press(f.Text1, Qt::Key_Control); // caret tracking records 40
-    f.loader->OpenDocument(twelve);
-    ASSERT_EQ(f.Lishi->caption(2), thirteen);
-    ASSERT_EQ(f.Lishi->tag(2), QStringLiteral("40"));
-    f.ManuDownFile->trigger();
-    EXPECT_EQ(f.m.CurFile, thirteen);
-    EXPECT_EQ(f.Text1->SelStart(), 40);
+    f.loader->openDocument(thirteen);
+    f.plainView->setCaret(40);
+    press(f.plainView, Qt::Key_Control); // caret tracking records 40
+    f.loader->openDocument(twelve);
+    ASSERT_EQ(f.historyMenu->caption(2), thirteen);
+    ASSERT_EQ(f.historyMenu->tag(2), QStringLiteral("40"));
+    f.nextFileAction->trigger();
+    EXPECT_EQ(f.state.currentFile, thirteen);
+    EXPECT_EQ(f.plainView->caret(), 40);
 }
 
 TEST_F(NavigationTest, HistoryIsSearchedBeforeTheFolderAndGoesThroughTheLishiClick)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     const QString twelve = file(QStringLiteral("小说12.txt"));
     const QString thirteen = file(QStringLiteral("小说13.txt"));
     file(QStringLiteral("小说14.txt"));
-    f.loader->OpenDocument(thirteen);
-    f.loader->OpenDocument(twelve);
+    f.loader->openDocument(thirteen);
+    f.loader->openDocument(twelve);
     QList<int> clicked;
-    f.LishiClick = [&](int k) { clicked << k; };
-    f.ManuDownFile->trigger();
+    f.historyItemChosen = [&](int k) { clicked << k; };
+    f.nextFileAction->trigger();
     EXPECT_EQ(clicked, QList<int>{2});
 
     // An entry whose file is gone still wins over the file after it.
-    f.LishiClick = nullptr;
+    f.historyItemChosen = nullptr;
     QFile::remove(thirteen);
-    f.ManuDownFile->trigger();
-    EXPECT_EQ(f.m.CurFile, thirteen);
-    EXPECT_EQ(f.windowTitle(), f.m.AppTitle);
-    EXPECT_EQ(f.Text1->Text(), QStringLiteral("小说12.txt"));
+    f.nextFileAction->trigger();
+    EXPECT_EQ(f.state.currentFile, thirteen);
+    EXPECT_EQ(f.windowTitle(), f.state.appTitle);
+    EXPECT_EQ(f.plainView->text(), QStringLiteral("小说12.txt"));
 }
 
 TEST_F(NavigationTest, NextPageAtTheEndOpensTheNextFile)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     const QString twelve = file(QStringLiteral("小说12.txt"), pages(QStringLiteral("甲")));
     const QString thirteen = file(QStringLiteral("小说13.txt"));
     for (const bool smart : {false, true}) {
-        f.m.SmartNext = smart;
-        f.loader->OpenDocument(twelve);
-        f.Text1->setSelStart(f.Text1->length());
-        f.Command1->click();
+        f.state.nextPageOpensNextFile = smart;
+        f.loader->openDocument(twelve);
+        f.plainView->setCaret(f.plainView->length());
+        f.nextPageButton->click();
         settle();
-        EXPECT_EQ(f.m.CurFile, smart ? thirteen : twelve) << smart;
+        EXPECT_EQ(f.state.currentFile, smart ? thirteen : twelve) << smart;
     }
 }
 
 TEST_F(NavigationTest, PageKeyActsAfterTheHandlerRecordedEndMark)
 {
-    Form1 &f = start();
-    f.loader->OpenDocument(file(QStringLiteral("长篇.txt"), pages(QStringLiteral("甲"))));
-    f.Text1->setSelStart(0);
-    f.Command1->click();
-    EXPECT_EQ(f.Command2->Tag(), QStringLiteral("0"));
-    EXPECT_EQ(f.Text1->SelStart(), 0); // queued, not yet handled
+    MainWindow &f = start();
+    f.loader->openDocument(file(QStringLiteral("长篇.txt"), pages(QStringLiteral("甲"))));
+    f.plainView->setCaret(0);
+    f.nextPageButton->click();
+    EXPECT_EQ(f.previousPageButton->tag(), QStringLiteral("0"));
+    EXPECT_EQ(f.plainView->caret(), 0); // queued, not yet handled
     settle();
-    const qint64 down = f.Text1->SelStart();
+    const qint64 down = f.plainView->caret();
     EXPECT_GT(down, 0);
-    f.Command1->click();
+    f.nextPageButton->click();
     settle();
-    const qint64 twice = f.Text1->SelStart();
+    const qint64 twice = f.plainView->caret();
     EXPECT_GT(twice, down);
-    EXPECT_EQ(f.Command2->Tag(), QString::number(down));
+    EXPECT_EQ(f.previousPageButton->tag(), QString::number(down));
 
-    f.Command2->click();
-    EXPECT_EQ(f.Command2->Tag(), QString::number(twice));
+    f.previousPageButton->click();
+    EXPECT_EQ(f.previousPageButton->tag(), QString::number(twice));
     settle();
-    EXPECT_LT(f.Text1->SelStart(), twice);
+    EXPECT_LT(f.plainView->caret(), twice);
 }
 
 TEST_F(NavigationTest, UnmovedPageDownThenNextPageOpensTheNextFile)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     const QString twelve = file(QStringLiteral("小说12.txt"), pages(QStringLiteral("甲")));
     const QString thirteen = file(QStringLiteral("小说13.txt"));
-    f.loader->OpenDocument(twelve);
-    const qint64 length = f.Text1->length();
+    f.loader->openDocument(twelve);
+    const qint64 length = f.plainView->length();
     qint64 beforeLastTurn = -1;
     int turns = 0;
-    for (; turns < 200 && f.m.CurFile == twelve; ++turns) {
-        const qint64 before = f.Text1->SelStart();
+    for (; turns < 200 && f.state.currentFile == twelve; ++turns) {
+        const qint64 before = f.plainView->caret();
         // The last page-down left the caret where it was.
         const bool unmoved = before == beforeLastTurn;
-        f.Command1->click();
+        f.nextPageButton->click();
         settle();
-        if (f.m.CurFile != twelve) {
+        if (f.state.currentFile != twelve) {
             EXPECT_TRUE(unmoved) << "opened while the caret still moved, at " << before;
             EXPECT_LE(before, length - 2); // not the end-of-text rule
             break;
@@ -227,26 +227,26 @@ TEST_F(NavigationTest, UnmovedPageDownThenNextPageOpensTheNextFile)
         EXPECT_FALSE(unmoved);
         beforeLastTurn = before;
     }
-    EXPECT_EQ(f.m.CurFile, thirteen);
+    EXPECT_EQ(f.state.currentFile, thirteen);
     EXPECT_GT(turns, 2); // it paged through the text first
 }
 
 TEST_F(NavigationTest, PreviousPageAtTheTopThenNextPageOpensTheNextFile)
 {
-    Form1 &f = start();
-    f.loader->OpenDocument(file(QStringLiteral("小说12.txt"), pages(QStringLiteral("甲"))));
+    MainWindow &f = start();
+    f.loader->openDocument(file(QStringLiteral("小说12.txt"), pages(QStringLiteral("甲"))));
     const QString thirteen = file(QStringLiteral("小说13.txt"));
-    f.Text1->setSelStart(0);
-    f.Command2->click();
+    f.plainView->setCaret(0);
+    f.previousPageButton->click();
     settle();
-    EXPECT_EQ(f.Text1->SelStart(), 0);
-    f.Command1->click();
-    EXPECT_EQ(f.m.CurFile, thirteen);
+    EXPECT_EQ(f.plainView->caret(), 0);
+    f.nextPageButton->click();
+    EXPECT_EQ(f.state.currentFile, thirteen);
 }
 
 TEST_F(NavigationTest, ArrowsStepOnlyWithArrowNextAndEditingOff)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     const QString twelve = file(QStringLiteral("小说12.txt"), QStringLiteral("十二回正文"));
     const QString eleven = file(QStringLiteral("小说11.txt"));
     const QString thirteen = file(QStringLiteral("小说13.txt"));
@@ -261,45 +261,45 @@ TEST_F(NavigationTest, ArrowsStepOnlyWithArrowNextAndEditingOff)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.arrowNext << c.editing << " key " << c.key);
-        f.loader->OpenDocument(twelve);
-        f.m.ArrowNext = c.arrowNext;
+        f.loader->openDocument(twelve);
+        f.state.arrowsOpenFiles = c.arrowNext;
         f.Save->setVisible(c.editing);
-        f.Text1->setSelStart(2);
-        press(f.Text1, c.key);
-        EXPECT_EQ(f.m.CurFile, c.opens);
+        f.plainView->setCaret(2);
+        press(f.plainView, c.key);
+        EXPECT_EQ(f.state.currentFile, c.opens);
         if (c.opens == twelve) {
-            EXPECT_EQ(f.m.CurSelStart, 2); // recorded before the key acts
+            EXPECT_EQ(f.state.recordedCaret, 2); // recorded before the key acts
         } else {
             // Recorded for the document left; the one opened has its own.
-            EXPECT_EQ(f.Lishi->tag(2), QStringLiteral("2"));
-            EXPECT_EQ(f.m.CurSelStart, f.Text1->SelStart());
+            EXPECT_EQ(f.historyMenu->tag(2), QStringLiteral("2"));
+            EXPECT_EQ(f.state.recordedCaret, f.plainView->caret());
         }
         if (c.opens == twelve && c.key == Qt::Key_Right) {
-            EXPECT_EQ(f.Text1->SelStart(), 3); // the view still moves the caret
+            EXPECT_EQ(f.plainView->caret(), 3); // the view still moves the caret
         }
     }
 }
 
 TEST_F(NavigationTest, TheArrowThatOpensTheNextFileLeavesItsRestoredCaret)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     const QString twelve = file(QStringLiteral("小说12.txt"), QStringLiteral("十二回正文"));
     const QString thirteen = file(QStringLiteral("小说13.txt"), QStringLiteral("第十三回的正文"));
-    f.loader->OpenDocument(thirteen);
-    f.Text1->setSelStart(4);
-    f.m.CurSelStart = 4;
-    f.loader->OpenDocument(twelve);
-    ASSERT_EQ(f.Lishi->tag(2), QStringLiteral("4"));
+    f.loader->openDocument(thirteen);
+    f.plainView->setCaret(4);
+    f.state.recordedCaret = 4;
+    f.loader->openDocument(twelve);
+    ASSERT_EQ(f.historyMenu->tag(2), QStringLiteral("4"));
     f.Save->setVisible(false);
-    press(f.Text1, Qt::Key_Right);
-    EXPECT_EQ(f.m.CurFile, thirteen);
-    EXPECT_EQ(f.Text1->SelStart(), 4);
+    press(f.plainView, Qt::Key_Right);
+    EXPECT_EQ(f.state.currentFile, thirteen);
+    EXPECT_EQ(f.plainView->caret(), 4);
 }
 
 TEST_F(NavigationTest, SpaceAndShiftMinimiseOnlyALockedView)
 {
-    Form1 &f = start();
-    f.loader->OpenDocument(file(QStringLiteral("短篇.txt"), QStringLiteral("甲乙")));
+    MainWindow &f = start();
+    f.loader->openDocument(file(QStringLiteral("短篇.txt"), QStringLiteral("甲乙")));
     const struct {
         bool locked;
         int key;
@@ -314,22 +314,22 @@ TEST_F(NavigationTest, SpaceAndShiftMinimiseOnlyALockedView)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.locked << " key " << c.key);
-        f.Text1->setText(QStringLiteral("甲乙"));
-        f.Text1->setLocked(c.locked);
-        f.text12->setLocked(c.locked);
-        f.Text1->setSelStart(1);
-        f.Text1->setFocus();
-        press(f.Text1, c.key, c.text);
+        f.plainView->setText(QStringLiteral("甲乙"));
+        f.plainView->setLocked(c.locked);
+        f.richView->setLocked(c.locked);
+        f.plainView->setCaret(1);
+        f.plainView->setFocus();
+        press(f.plainView, c.key, c.text);
         EXPECT_EQ(f.isMinimized(), c.minimises);
         EXPECT_FALSE(f.isHidden()); // no tray here: an ordinary minimise
-        EXPECT_EQ(f.Text1->Text(), c.after);
+        EXPECT_EQ(f.plainView->text(), c.after);
         f.showNormal();
     }
 }
 
 TEST_F(NavigationTest, WindowKeysMinimiseOnlyWithoutAFocusedControl)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     const struct {
         bool locked;
         int key;
@@ -340,7 +340,7 @@ TEST_F(NavigationTest, WindowKeysMinimiseOnlyWithoutAFocusedControl)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.locked << " key " << c.key);
-        f.Text1->setLocked(c.locked);
+        f.plainView->setLocked(c.locked);
         if (QWidget *w = f.focusWidget())
             w->clearFocus();
         ASSERT_EQ(f.focusWidget(), nullptr);
@@ -350,17 +350,17 @@ TEST_F(NavigationTest, WindowKeysMinimiseOnlyWithoutAFocusedControl)
     }
     // A key that a focused control lets pass on to the window is not the
     // window's own.
-    f.Text1->setLocked(false);
-    f.Text1->setFocus();
-    ASSERT_EQ(f.focusWidget(), f.Text1);
-    f.FormKeyDown(Qt::Key_Shift);
+    f.plainView->setLocked(false);
+    f.plainView->setFocus();
+    ASSERT_EQ(f.focusWidget(), f.plainView);
+    f.formKeyDown(Qt::Key_Shift);
     EXPECT_FALSE(f.isMinimized());
 }
 
 TEST_F(NavigationTest, DoubleClickOnEitherViewMinimises)
 {
-    Form1 &f = start();
-    for (ReadingView *view : {f.Text1, f.text12}) {
+    MainWindow &f = start();
+    for (ReadingView *view : {f.plainView, f.richView}) {
         view->show();
         const QPointF at(5, 5);
         QMouseEvent e(QEvent::MouseButtonDblClick, at, view->viewport()->mapToGlobal(at),
@@ -373,26 +373,26 @@ TEST_F(NavigationTest, DoubleClickOnEitherViewMinimises)
 
 TEST_F(NavigationTest, CaretIsTrackedByKeysMouseAndFocusOfEitherView)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     const QString plain =
         file(QStringLiteral("短篇.txt"), QStringLiteral("第一行\r\n第二行\r\n第三行"));
     const QString large = doc(QStringLiteral("长篇.txt"));
     writeGbk(large, QString(40000, QChar(u'字')));
     for (const QString &path : {plain, large}) {
-        f.loader->OpenDocument(path);
+        f.loader->openDocument(path);
         ReadingView *view = f.loader->visibleView();
         SCOPED_TRACE(view->objectName().toStdString());
 
-        view->setSelStart(7);
+        view->setCaret(7);
         press(view, Qt::Key_Right);
-        EXPECT_EQ(f.m.CurSelStart, 7);
-        EXPECT_EQ(view->SelStart(), 8);
+        EXPECT_EQ(f.state.recordedCaret, 7);
+        EXPECT_EQ(view->caret(), 8);
 
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(view, &out);
-        EXPECT_EQ(f.m.CurSelStart, 8);
+        EXPECT_EQ(f.state.recordedCaret, 8);
 
-        f.m.CurSelStart = -1;
+        f.state.recordedCaret = -1;
         const QPointF at(2, 2);
         QMouseEvent down(QEvent::MouseButtonPress, at, view->viewport()->mapToGlobal(at),
                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -400,8 +400,8 @@ TEST_F(NavigationTest, CaretIsTrackedByKeysMouseAndFocusOfEitherView)
         QMouseEvent up(QEvent::MouseButtonRelease, at, view->viewport()->mapToGlobal(at),
                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(view->viewport(), &up);
-        EXPECT_EQ(f.m.CurSelStart, view->SelStart());
-        EXPECT_EQ(view->SelStart(), 0); // the click put the caret at the top left
+        EXPECT_EQ(f.state.recordedCaret, view->caret());
+        EXPECT_EQ(view->caret(), 0); // the click put the caret at the top left
     }
 }
 

@@ -1,12 +1,12 @@
 // Every window, at its usual size and squeezed small: no control that shows
 // a caption or text lies over another one that does, so every caption can be
 // read whole.
-#include "formfixture.h"
+#include "mainwindowfixture.h"
 
 #include "gui/controls/aerobutton.h"
-#include "textview/readingview.h"
-#include "gui/stealth/form3.h"
+#include "gui/stealth/floatingbar.h"
 #include "gui/stealth/stealthcontroller.h"
+#include "textview/readingview.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -36,7 +36,7 @@ QString caption(const QWidget *w)
     if (auto *e = qobject_cast<const QLineEdit *>(w))
         return e->text().isEmpty() ? QStringLiteral(" ") : e->text();
     if (auto *v = qobject_cast<const ReadingView *>(w))
-        return v->Text().isEmpty() ? QStringLiteral(" ") : v->Text().left(20);
+        return v->text().isEmpty() ? QStringLiteral(" ") : v->text().left(20);
     return {};
 }
 
@@ -154,7 +154,7 @@ QStringList faults(const QWidget *root,
 
 constexpr WindowHandle kWindow = 0x5100001;
 
-class OverlapTest : public FormFixture
+class OverlapTest : public MainWindowFixture
 {
 };
 
@@ -163,44 +163,44 @@ TEST_F(OverlapTest, NoCaptionCoversAnotherInAnyWindow)
     const QList<QSize> sizes{QSize(), QSize(420, 300)}; // the start-up size, and small
     const struct {
         const char *what;
-        std::function<void(Form1 &)> show;
+        std::function<void(MainWindow &)> show;
         bool bar; // the floating bar rather than the main window
     } cases[] = {
-        {"main window, file browser", [](Form1 &) {}, false},
-        {"main window, recent list", [](Form1 &f) { f.Option5->click(); }, false},
-        {"main window, side bar folded", [](Form1 &f) { f.CmdleftClick(); }, false},
-        {"main window, page buttons", [](Form1 &f) { f.ManuCmdV->trigger(); }, false},
-        {"stealth panel, title of the focused window", [](Form1 &f) { f.btread->trigger(); },
-         false},
+        {"main window, file browser", [](MainWindow &) {}, false},
+        {"main window, recent list", [](MainWindow &f) { f.recentOption->click(); }, false},
+        {"main window, side bar folded", [](MainWindow &f) { f.toggleSideBar(); }, false},
+        {"main window, page buttons", [](MainWindow &f) { f.pageButtonsAction->trigger(); }, false},
+        {"stealth panel, title of the focused window",
+         [](MainWindow &f) { f.stealthAction->trigger(); }, false},
         {"stealth panel, text bar and its line choice",
-         [](Form1 &f) {
-             f.btread->trigger();
-             f.Option1[2]->click();
+         [](MainWindow &f) {
+             f.stealthAction->trigger();
+             f.targetOptions[2]->click();
          },
          false},
         // The bar as a feed shows it, from the start button.
         {"floating bar, one line",
-         [](Form1 &f) {
-             f.btread->trigger();
-             f.Option1[2]->click();
-             f.Option2->click();
-             f.Command3->click();
+         [](MainWindow &f) {
+             f.stealthAction->trigger();
+             f.targetOptions[2]->click();
+             f.singleLineOption->click();
+             f.startButton->click();
          },
          true},
         {"floating bar, two lines",
-         [](Form1 &f) {
-             f.btread->trigger();
-             f.Option1[2]->click();
-             f.Option3->click();
-             f.Command3->click();
-             f.stealth->Timer2Timer(); // the second line fills from the second step
+         [](MainWindow &f) {
+             f.stealthAction->trigger();
+             f.targetOptions[2]->click();
+             f.doubleLineOption->click();
+             f.startButton->click();
+             f.stealth->feedStep(); // the second line fills from the second step
          },
          true},
         {"floating bar, control strip",
-         [](Form1 &f) {
-             f.btread->trigger();
-             f.Option1[0]->click();
-             f.Command3->click();
+         [](MainWindow &f) {
+             f.stealthAction->trigger();
+             f.targetOptions[0]->click();
+             f.startButton->click();
          },
          true},
     };
@@ -208,10 +208,10 @@ TEST_F(OverlapTest, NoCaptionCoversAnotherInAnyWindow)
         for (const QSize &size : sizes) {
             windows.titles[kWindow] = QStringLiteral("甲窗口");
             windows.foreground = kWindow;
-            Form1 &f = start();
-            f.Text1->setText(
+            MainWindow &f = start();
+            f.plainView->setText(
                 QStringLiteral("天地玄黄，宇宙洪荒。日月盈昃，辰宿列张。").repeated(20));
-            f.Text1->setSelStart(0);
+            f.plainView->setCaret(0);
             if (size.isValid())
                 f.resize(size);
             settle();
@@ -223,19 +223,20 @@ TEST_F(OverlapTest, NoCaptionCoversAnotherInAnyWindow)
             // shows only its top strip below the client's edge (its caption
             // comes with the hover).
             const auto floating = [&f](const QWidget *a, const QWidget *b) {
-                if (b == f.client && (a == f.Command1 || a == f.Command2))
+                if (b == f.client && (a == f.nextPageButton || a == f.previousPageButton))
                     return true;
-                const bool view = b == f.Text1 || b == f.text12;
-                return (view && (a == f.Command1 || a == f.Command2 || a == f.Frame2)) ||
-                       (a == f.LabLenStr && !f.sideBarShown());
+                const bool view = b == f.plainView || b == f.richView;
+                return (view && (a == f.nextPageButton || a == f.previousPageButton ||
+                                 a == f.stealthPanel)) ||
+                       (a == f.charCountLabel && !f.sideBarShown());
             };
-            const QWidget *root = c.bar ? static_cast<QWidget *>(f.form3) : &f;
+            const QWidget *root = c.bar ? static_cast<QWidget *>(f.floatingBar) : &f;
             ASSERT_TRUE(root->isVisible()) << c.what;
             const QStringList found = faults(root, floating);
             EXPECT_TRUE(found.isEmpty())
                 << c.what << " at " << f.width() << "x" << f.height() << ":\n"
                 << found.join(u'\n').toStdString();
-            f.Command4->click(); // a feed ends before the window goes
+            f.stopButton->click(); // a feed ends before the window goes
             form.reset();
         }
     }

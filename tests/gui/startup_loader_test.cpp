@@ -1,10 +1,10 @@
-// Start-up, the command line, OpenDocument and shutdown of the main window.
-#include "formfixture.h"
+// Start-up, the command line, openDocument and shutdown of the main window.
+#include "mainwindowfixture.h"
 
+#include "core/readerstate.h"
 #include "gui/controls/aerobutton.h"
 #include "gui/sidebar/folderlist.h"
 #include "textview/readingview.h"
-#include "core/module1.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -28,59 +28,59 @@ using namespace qm::test;
 namespace
 {
 
-class StartupTest : public FormFixture
+class StartupTest : public MainWindowFixture
 {
 };
 
 TEST_F(StartupTest, FirstRunWithoutOptionsShowsTheHelpSentenceAndTheDefaults)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Quillmere V1.8     制作：Kestrin"));
-    EXPECT_EQ(f.Text1->Text(),
+    EXPECT_EQ(f.plainView->text(),
               QStringLiteral("为了更方便的使用本软件，请仔细阅读帮助说明，以了解更多特色功能."));
-    EXPECT_TRUE(f.Text1->Locked());
-    EXPECT_TRUE(f.text12->Locked());
-    EXPECT_FALSE(f.Text1->isHidden());
-    EXPECT_TRUE(f.text12->isHidden());
-    EXPECT_TRUE(f.Command1->isHidden());
-    EXPECT_TRUE(f.Command2->isHidden());
-    EXPECT_FALSE(f.ManuCmdV->isChecked());
-    EXPECT_EQ(f.Command1->Tag(), QStringLiteral("False"));
+    EXPECT_TRUE(f.plainView->isLocked());
+    EXPECT_TRUE(f.richView->isLocked());
+    EXPECT_FALSE(f.plainView->isHidden());
+    EXPECT_TRUE(f.richView->isHidden());
+    EXPECT_TRUE(f.nextPageButton->isHidden());
+    EXPECT_TRUE(f.previousPageButton->isHidden());
+    EXPECT_FALSE(f.pageButtonsAction->isChecked());
+    EXPECT_EQ(f.nextPageButton->tag(), QStringLiteral("False"));
     EXPECT_FALSE(f.Save->isVisible());
     EXPECT_FALSE(f.Edit->menuAction()->isVisible());
-    EXPECT_FALSE(f.Lishi->action(0)->isEnabled());
-    EXPECT_TRUE(f.ManuCB->isChecked());
-    EXPECT_TRUE(f.Option1[0]->isChecked());
-    EXPECT_TRUE(f.Option2->isChecked());
-    EXPECT_EQ(f.Text2->text(), QStringLiteral("30"));
-    EXPECT_EQ(f.Text3->text(), QStringLiteral("6"));
-    EXPECT_TRUE(f.m.SmartNext);
-    EXPECT_TRUE(f.m.ArrowNext);
-    EXPECT_TRUE(f.m.OpenBinary);
-    EXPECT_TRUE(f.Frame2->isHidden());
-    EXPECT_EQ(f.Dir1->Path(), QDir::cleanPath(SpecialFolderPath(5)));
+    EXPECT_FALSE(f.historyMenu->action(0)->isEnabled());
+    EXPECT_TRUE(f.sideBarAction->isChecked());
+    EXPECT_TRUE(f.targetOptions[0]->isChecked());
+    EXPECT_TRUE(f.singleLineOption->isChecked());
+    EXPECT_EQ(f.chunkSizeField->text(), QStringLiteral("30"));
+    EXPECT_EQ(f.intervalField->text(), QStringLiteral("6"));
+    EXPECT_TRUE(f.state.nextPageOpensNextFile);
+    EXPECT_TRUE(f.state.arrowsOpenFiles);
+    EXPECT_TRUE(f.state.readWhole);
+    EXPECT_TRUE(f.stealthPanel->isHidden());
+    EXPECT_EQ(f.folderList->path(), QDir::cleanPath(specialFolderPath(5)));
     EXPECT_EQ(f.palette().color(QPalette::Window), QColor(220, 240, 250));
 }
 
 TEST_F(StartupTest, MenuBarHoldsEveryMenuInOrder)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     QStringList captions;
     for (QAction *a : f.menuBar()->actions())
         captions << a->text();
     EXPECT_EQ(captions, (QStringList{"文件(&F)", "格式(&O)", "编辑(&E)", "工具(&T)", "最近阅读(&L)",
                                      "帮助(&H)", "上一篇(&U)", "下一篇(&D)"}));
     QStringList file;
-    for (QAction *a : f.Munfile->actions())
+    for (QAction *a : f.fileMenu->actions())
         file << a->text();
     EXPECT_EQ(file,
               (QStringList{"打开(&O)", "保存(&S)", "窗口前端显示", "关闭显示器(&C)", "退出(&X)"}));
     QStringList history;
-    for (QAction *a : f.MANULI->actions())
+    for (QAction *a : f.recentMenu->actions())
         history << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(history, (QStringList{"继续上次阅读", "-", "清除阅读纪录"}));
     QStringList tray;
-    for (QAction *a : f.Meminico->actions())
+    for (QAction *a : f.trayMenu->actions())
         tray << a->text();
     EXPECT_EQ(tray, (QStringList{"打开", "退出"}));
 }
@@ -102,16 +102,16 @@ TEST_F(StartupTest, CommandLineQuoteAndCaseRules)
         {QString(), false},
     };
     for (const auto &c : cases) {
-        Form1 &f = start(c.line);
+        MainWindow &f = start(c.line);
         SCOPED_TRACE(c.line.toStdString());
-        EXPECT_EQ(f.windowTitle(), f.m.AppTitle); // the caption stays AppTitle
+        EXPECT_EQ(f.windowTitle(), f.state.appTitle); // the caption stays appTitle
         if (c.opens) {
-            EXPECT_EQ(f.Text1->Text(), QStringLiteral("命令行打开的小说"));
-            EXPECT_EQ(f.m.CurFile, path);
-            EXPECT_EQ(f.Lishi->caption(1), path);
+            EXPECT_EQ(f.plainView->text(), QStringLiteral("命令行打开的小说"));
+            EXPECT_EQ(f.state.currentFile, path);
+            EXPECT_EQ(f.historyMenu->caption(1), path);
         } else {
-            EXPECT_EQ(f.m.CurFile, QString());
-            EXPECT_EQ(f.Lishi->count(), 1);
+            EXPECT_EQ(f.state.currentFile, QString());
+            EXPECT_EQ(f.historyMenu->count(), 1);
         }
         form.reset();
         QFile::remove(programFile(QStringLiteral("Lishi.ly")));
@@ -120,49 +120,49 @@ TEST_F(StartupTest, CommandLineQuoteAndCaseRules)
 
 TEST_F(StartupTest, SizeBoundaryChoosesTheView)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     const QString small = doc(QStringLiteral("small.txt"));
     const QString large = doc(QStringLiteral("large.txt"));
     writeBytes(small, QByteArray(65535, 'a'));
     writeBytes(large, QByteArray(65536, 'a'));
-    f.loader->OpenDocument(small);
-    EXPECT_FALSE(f.Text1->isHidden());
-    EXPECT_TRUE(f.text12->isHidden());
-    EXPECT_EQ(f.Text1->length(), 65535);
-    EXPECT_TRUE(f.text12->Text().isEmpty());
-    EXPECT_EQ(f.LabLenStr->text(), QStringLiteral("总字数：65535"));
-    f.loader->OpenDocument(large);
-    EXPECT_TRUE(f.Text1->isHidden());
-    EXPECT_FALSE(f.text12->isHidden());
-    EXPECT_EQ(f.text12->length(), 65536);
-    EXPECT_TRUE(f.Text1->Text().isEmpty());
-    EXPECT_EQ(f.LabLenStr->text(), QStringLiteral("总字数：65536"));
+    f.loader->openDocument(small);
+    EXPECT_FALSE(f.plainView->isHidden());
+    EXPECT_TRUE(f.richView->isHidden());
+    EXPECT_EQ(f.plainView->length(), 65535);
+    EXPECT_TRUE(f.richView->text().isEmpty());
+    EXPECT_EQ(f.charCountLabel->text(), QStringLiteral("总字数：65535"));
+    f.loader->openDocument(large);
+    EXPECT_TRUE(f.plainView->isHidden());
+    EXPECT_FALSE(f.richView->isHidden());
+    EXPECT_EQ(f.richView->length(), 65536);
+    EXPECT_TRUE(f.plainView->text().isEmpty());
+    EXPECT_EQ(f.charCountLabel->text(), QStringLiteral("总字数：65536"));
     EXPECT_EQ(f.windowTitle(), large);
-    EXPECT_FALSE(f.m.TextChanged);
+    EXPECT_FALSE(f.state.textChanged);
 }
 
 TEST_F(StartupTest, CountFollowsTheShownViewWhileEditable)
 {
     // With the views unlocked every change recounts: emptying the hidden
     // view must not overwrite the count of the shown one.
-    Form1 &f = start();
-    f.Text1->setLocked(false);
-    f.text12->setLocked(false);
+    MainWindow &f = start();
+    f.plainView->setLocked(false);
+    f.richView->setLocked(false);
     writeBytes(doc("large.txt"), QByteArray(70000, 'a'));
     writeBytes(doc("small.txt"), QByteArray(500, 'b'));
-    f.loader->OpenDocument(doc("large.txt"));
-    EXPECT_EQ(f.LabLenStr->text(), QStringLiteral("总字数：70000"));
-    f.loader->OpenDocument(doc("small.txt"));
-    EXPECT_EQ(f.LabLenStr->text(), QStringLiteral("总字数：500"));
-    f.Text1->setSelStart(500);
-    f.Text1->setSelText(QStringLiteral("c"));
-    EXPECT_EQ(f.LabLenStr->text(), QStringLiteral("总字数：501"));
-    EXPECT_TRUE(f.m.TextChanged);
+    f.loader->openDocument(doc("large.txt"));
+    EXPECT_EQ(f.charCountLabel->text(), QStringLiteral("总字数：70000"));
+    f.loader->openDocument(doc("small.txt"));
+    EXPECT_EQ(f.charCountLabel->text(), QStringLiteral("总字数：500"));
+    f.plainView->setCaret(500);
+    f.plainView->replaceSelection(QStringLiteral("c"));
+    EXPECT_EQ(f.charCountLabel->text(), QStringLiteral("总字数：501"));
+    EXPECT_TRUE(f.state.textChanged);
 }
 
 TEST_F(StartupTest, OnlyAsciiBlanksAreTrimmedAndCapitalRtfIsPlain)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     const struct {
         QString name;
         QString content;
@@ -175,25 +175,25 @@ TEST_F(StartupTest, OnlyAsciiBlanksAreTrimmedAndCapitalRtfIsPlain)
     };
     for (const auto &c : cases) {
         writeGbk(doc(c.name), c.content);
-        f.loader->OpenDocument(doc(c.name));
-        EXPECT_EQ(f.Text1->Text(), c.shown) << c.name.toStdString();
-        EXPECT_EQ(f.LabLenStr->text(), QStringLiteral("总字数：%1").arg(c.shown.size()));
+        f.loader->openDocument(doc(c.name));
+        EXPECT_EQ(f.plainView->text(), c.shown) << c.name.toStdString();
+        EXPECT_EQ(f.charCountLabel->text(), QStringLiteral("总字数：%1").arg(c.shown.size()));
     }
 }
 
 TEST_F(StartupTest, LineModeAddsCrLfToTheLastLine)
 {
-    Form1 &f = start();
-    f.m.OpenBinary = false;
+    MainWindow &f = start();
+    f.state.readWhole = false;
     writeBytes(doc("x.txt"), "x");
-    f.loader->OpenDocument(doc("x.txt"));
-    EXPECT_EQ(f.Text1->Text(), QStringLiteral("x\r\n"));
-    EXPECT_EQ(f.LabLenStr->text(), QStringLiteral("总字数：3"));
+    f.loader->openDocument(doc("x.txt"));
+    EXPECT_EQ(f.plainView->text(), QStringLiteral("x\r\n"));
+    EXPECT_EQ(f.charCountLabel->text(), QStringLiteral("总字数：3"));
 }
 
 TEST_F(StartupTest, HistoryReorderingOfOpenDocument)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     QStringList paths;
     for (int i = 1; i <= 5; ++i) {
         paths << doc(QStringLiteral("%1.txt").arg(i));
@@ -201,68 +201,68 @@ TEST_F(StartupTest, HistoryReorderingOfOpenDocument)
     }
     // Opened 1..5 with a caret recorded before leaving each: history 5,4,3,2,1.
     for (int i = 0; i < 5; ++i) {
-        f.m.CurSelStart = i + 1;
-        f.loader->OpenDocument(paths[i]);
+        f.state.recordedCaret = i + 1;
+        f.loader->openDocument(paths[i]);
     }
-    ASSERT_EQ(f.Lishi->count(), 6);
-    EXPECT_EQ(f.Lishi->caption(5), paths[0]);
+    ASSERT_EQ(f.historyMenu->count(), 6);
+    EXPECT_EQ(f.historyMenu->caption(5), paths[0]);
     // The 5th entry moves to the top; entries 1-4 shift down with their tags.
-    f.m.CurSelStart = 9;
-    f.loader->OpenDocument(paths[0]);
+    f.state.recordedCaret = 9;
+    f.loader->openDocument(paths[0]);
     QStringList order;
     QStringList tags;
-    for (int i = 1; i < f.Lishi->count(); ++i) {
-        order << f.Lishi->caption(i);
-        tags << f.Lishi->tag(i);
+    for (int i = 1; i < f.historyMenu->count(); ++i) {
+        order << f.historyMenu->caption(i);
+        tags << f.historyMenu->tag(i);
     }
     EXPECT_EQ(order, (QStringList{paths[0], paths[4], paths[3], paths[2], paths[1]}));
     const QStringList expectedTags{"2", "9", "5", "4", "3"};
     EXPECT_EQ(tags, expectedTags);
-    EXPECT_EQ(f.Text1->SelStart(), 2);
+    EXPECT_EQ(f.plainView->caret(), 2);
 
     // Opening the current document again keeps it on top and takes the caret
     // recorded a moment before.
-    f.m.CurSelStart = 7;
-    f.loader->OpenDocument(paths[0]);
-    EXPECT_EQ(f.Lishi->caption(1), paths[0]);
-    EXPECT_EQ(f.Lishi->count(), 6);
-    EXPECT_EQ(f.Text1->SelStart(), 7);
+    f.state.recordedCaret = 7;
+    f.loader->openDocument(paths[0]);
+    EXPECT_EQ(f.historyMenu->caption(1), paths[0]);
+    EXPECT_EQ(f.historyMenu->count(), 6);
+    EXPECT_EQ(f.plainView->caret(), 7);
 
-    // A missing path changes only the caption (and CurFile).
-    const QString shown = f.Text1->Text();
-    f.loader->OpenDocument(doc("missing.txt"));
-    EXPECT_EQ(f.windowTitle(), f.m.AppTitle);
-    EXPECT_EQ(f.m.CurFile, doc("missing.txt"));
-    EXPECT_EQ(f.Text1->Text(), shown);
-    EXPECT_EQ(f.Lishi->count(), 6);
-    EXPECT_EQ(f.Lishi->caption(1), paths[0]);
+    // A missing path changes only the caption (and currentFile).
+    const QString shown = f.plainView->text();
+    f.loader->openDocument(doc("missing.txt"));
+    EXPECT_EQ(f.windowTitle(), f.state.appTitle);
+    EXPECT_EQ(f.state.currentFile, doc("missing.txt"));
+    EXPECT_EQ(f.plainView->text(), shown);
+    EXPECT_EQ(f.historyMenu->count(), 6);
+    EXPECT_EQ(f.historyMenu->caption(1), paths[0]);
     // The recent list mirrors the history by file name.
-    ASSERT_EQ(f.List1->count(), 6);
-    EXPECT_EQ(f.List1->item(0)->text(), QStringLiteral("继续上次阅读"));
-    EXPECT_EQ(f.List1->item(1)->text(), QStringLiteral("1.txt"));
+    ASSERT_EQ(f.recentList->count(), 6);
+    EXPECT_EQ(f.recentList->item(0)->text(), QStringLiteral("继续上次阅读"));
+    EXPECT_EQ(f.recentList->item(1)->text(), QStringLiteral("1.txt"));
 }
 
 TEST_F(StartupTest, CaretIsRestoredFarIntoALargeDocument)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     const QString path = doc("long.txt");
     QString text;
     for (int i = 0; text.size() < 150000; ++i)
         text += QStringLiteral("　　第%1段，天地玄黄，宇宙洪荒。\r\n").arg(i);
     writeGbk(path, text);
-    f.loader->OpenDocument(path);
-    f.m.CurSelStart = 100000;
+    f.loader->openDocument(path);
+    f.state.recordedCaret = 100000;
     writeGbk(doc("other.txt"), QStringLiteral("别的"));
-    f.loader->OpenDocument(doc("other.txt"));
-    f.loader->OpenDocument(path);
-    EXPECT_FALSE(f.text12->isHidden());
-    EXPECT_EQ(f.text12->SelStart(), 100000);
-    EXPECT_EQ(f.Lishi->tag(1), QStringLiteral("100000"));
+    f.loader->openDocument(doc("other.txt"));
+    f.loader->openDocument(path);
+    EXPECT_FALSE(f.richView->isHidden());
+    EXPECT_EQ(f.richView->caret(), 100000);
+    EXPECT_EQ(f.historyMenu->tag(1), QStringLiteral("100000"));
 }
 
 TEST_F(StartupTest, DroppingThreeFilesOpensAllAndLeavesTheThird)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     QList<QUrl> urls;
     for (const char *name : {"a.txt", "b.log", "c.txt"}) {
         writeGbk(doc(name), QString::fromLatin1(name).repeated(3));
@@ -271,25 +271,25 @@ TEST_F(StartupTest, DroppingThreeFilesOpensAllAndLeavesTheThird)
     QMimeData mime;
     mime.setUrls(urls);
     // The view is locked (read-only) and still takes the files.
-    ASSERT_TRUE(f.Text1->Locked());
+    ASSERT_TRUE(f.plainView->isLocked());
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(f.Text1->viewport(), &enter);
+    QCoreApplication::sendEvent(f.plainView->viewport(), &enter);
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(f.Text1->viewport(), &drop);
-    EXPECT_EQ(f.Text1->Text(), QStringLiteral("c.txtc.txtc.txt"));
-    ASSERT_EQ(f.Lishi->count(), 4);
-    EXPECT_EQ(f.Lishi->caption(1), doc("c.txt"));
-    EXPECT_EQ(f.Lishi->caption(2), doc("b.log"));
-    EXPECT_EQ(f.Lishi->caption(3), doc("a.txt"));
+    QCoreApplication::sendEvent(f.plainView->viewport(), &drop);
+    EXPECT_EQ(f.plainView->text(), QStringLiteral("c.txtc.txtc.txt"));
+    ASSERT_EQ(f.historyMenu->count(), 4);
+    EXPECT_EQ(f.historyMenu->caption(1), doc("c.txt"));
+    EXPECT_EQ(f.historyMenu->caption(2), doc("b.log"));
+    EXPECT_EQ(f.historyMenu->caption(3), doc("a.txt"));
 }
 
 TEST_F(StartupTest, FilesDroppedOnAnEditableViewOpenAndAreNotInserted)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     // Editing on: both views unlocked, as the settings turn it on.
-    f.Text1->setLocked(false);
-    f.text12->setLocked(false);
+    f.plainView->setLocked(false);
+    f.richView->setLocked(false);
     f.Save->setVisible(true);
     const QString small = doc(QStringLiteral("短篇.txt"));
     writeGbk(small, QStringLiteral("短篇正文"));
@@ -297,7 +297,7 @@ TEST_F(StartupTest, FilesDroppedOnAnEditableViewOpenAndAreNotInserted)
     const QString dropped = doc(QStringLiteral("拖入.txt"));
     writeGbk(dropped, QStringLiteral("拖入的小说"));
     for (const QString &shown : {small, large}) {
-        f.loader->OpenDocument(shown);
+        f.loader->openDocument(shown);
         ReadingView *view = f.loader->visibleView();
         SCOPED_TRACE(view->objectName().toStdString());
         QMimeData mime;
@@ -309,10 +309,10 @@ TEST_F(StartupTest, FilesDroppedOnAnEditableViewOpenAndAreNotInserted)
         EXPECT_TRUE(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view->viewport(), &drop);
-        EXPECT_EQ(f.m.CurFile, dropped);
-        EXPECT_EQ(f.Text1->Text(), QStringLiteral("拖入的小说"));
-        EXPECT_FALSE(f.m.TextChanged);
-        EXPECT_EQ(f.Lishi->caption(2), shown);
+        EXPECT_EQ(f.state.currentFile, dropped);
+        EXPECT_EQ(f.plainView->text(), QStringLiteral("拖入的小说"));
+        EXPECT_FALSE(f.state.textChanged);
+        EXPECT_EQ(f.historyMenu->caption(2), shown);
         // The novel on disk is untouched by the drop.
         EXPECT_FALSE(readBytes(shown).contains("file:"));
     }
@@ -320,21 +320,21 @@ TEST_F(StartupTest, FilesDroppedOnAnEditableViewOpenAndAreNotInserted)
 
 TEST_F(StartupTest, TextAfterAnRtfDocumentIsPlainInTheViewsOwnFont)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     const QString rtf = doc(QStringLiteral("格式.rtf"));
     QFile::copy(QStringLiteral(QM_TEST_DATA "/richedit-gbk.rtf"), rtf);
-    f.loader->OpenDocument(rtf);
-    ASSERT_FALSE(f.text12->isHidden());
+    f.loader->openDocument(rtf);
+    ASSERT_FALSE(f.richView->isHidden());
     // The document starts with a bold heading in a larger size.
     ASSERT_EQ(
-        QTextCursor(f.text12->document()).block().begin().fragment().charFormat().fontWeight(),
+        QTextCursor(f.richView->document()).block().begin().fragment().charFormat().fontWeight(),
         QFont::Bold);
     const QString large = largeDocument(QStringLiteral("长篇.txt"));
-    f.loader->OpenDocument(large);
-    ASSERT_FALSE(f.text12->isHidden());
-    const QFont viewFont = f.text12->font();
+    f.loader->openDocument(large);
+    ASSERT_FALSE(f.richView->isHidden());
+    const QFont viewFont = f.richView->font();
     int fragments = 0;
-    for (QTextBlock b = f.text12->document()->begin(); b.isValid(); b = b.next()) {
+    for (QTextBlock b = f.richView->document()->begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat fmt = it.fragment().charFormat();
             ++fragments;
@@ -348,47 +348,47 @@ TEST_F(StartupTest, TextAfterAnRtfDocumentIsPlainInTheViewsOwnFont)
     }
     EXPECT_GT(fragments, 100);
     // What is drawn is the view's font.
-    QTextCursor c(f.text12->document());
+    QTextCursor c(f.richView->document());
     c.setPosition(5);
-    EXPECT_EQ(f.text12->document()->defaultFont().resolve(c.charFormat().font()), viewFont);
+    EXPECT_EQ(f.richView->document()->defaultFont().resolve(c.charFormat().font()), viewFont);
 }
 
 TEST_F(StartupTest, OpenDialogAsksForTextFilesInTheDocumentsFolder)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     writeGbk(doc("a.txt"), QStringLiteral("甲"));
     dialogs.openAnswers.push_back(doc("a.txt"));
-    f.OpenClick();
+    f.openWithDialog();
     ASSERT_EQ(dialogs.openRequests.size(), 1);
     EXPECT_EQ(dialogs.openRequests[0].title, QStringLiteral("打开文件"));
     EXPECT_EQ(dialogs.openRequests[0].filterName, QStringLiteral("文本文件(*.txt)"));
-    EXPECT_EQ(f.Text1->Text(), QStringLiteral("甲"));
+    EXPECT_EQ(f.plainView->text(), QStringLiteral("甲"));
     // Cancelled: nothing changes.
-    f.OpenClick();
+    f.openWithDialog();
     EXPECT_EQ(dialogs.openRequests[1].initialFolder, docs.path() + u'/');
-    EXPECT_EQ(f.m.CurFile, doc("a.txt"));
+    EXPECT_EQ(f.state.currentFile, doc("a.txt"));
 }
 
 TEST_F(StartupTest, RtfDocumentShowsFormattedInTheRichView)
 {
-    Form1 &f = start();
+    MainWindow &f = start();
     const QString path = doc("page.rtf");
     QFile::copy(QStringLiteral(QM_TEST_DATA "/libreoffice-writer.rtf"), path);
-    f.loader->OpenDocument(path);
-    EXPECT_FALSE(f.text12->isHidden());
-    const QString text = f.text12->Text();
+    f.loader->openDocument(path);
+    EXPECT_FALSE(f.richView->isHidden());
+    const QString text = f.richView->text();
     EXPECT_TRUE(text.contains(u'€'));
     EXPECT_TRUE(text.contains(QStringLiteral("✓")));
     EXPECT_FALSE(text.contains(QStringLiteral("\\rtf")));
-    EXPECT_EQ(f.LabLenStr->text(), QStringLiteral("总字数：%1").arg(text.size()));
+    EXPECT_EQ(f.charCountLabel->text(), QStringLiteral("总字数：%1").arg(text.size()));
 }
 
 TEST_F(StartupTest, ExitPromptPaths)
 {
     // Editing off: never asks, even after changes.
     {
-        Form1 &f = start();
-        f.m.TextChanged = true;
+        MainWindow &f = start();
+        f.state.textChanged = true;
         EXPECT_TRUE(quit());
         EXPECT_TRUE(dialogs.messages.isEmpty());
         form.reset();
@@ -404,10 +404,10 @@ TEST_F(StartupTest, ExitPromptPaths)
     };
     for (const auto &c : cases) {
         dialogs.messages.clear();
-        Form1 &f = start();
+        MainWindow &f = start();
         f.Save->setVisible(true);
-        f.Text1->setText(QStringLiteral("改过的文字"));
-        f.m.TextChanged = true;
+        f.plainView->setText(QStringLiteral("改过的文字"));
+        f.state.textChanged = true;
         dialogs.messageAnswers.push_back(c.answer);
         QFile::remove(programFile(QStringLiteral("Options.ini")));
         EXPECT_EQ(quit(), c.closes);
@@ -418,11 +418,11 @@ TEST_F(StartupTest, ExitPromptPaths)
         if (c.boxes == 2) {
             EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("文件未保存"));
             EXPECT_EQ(dialogs.messages[1].title, QStringLiteral("警告"));
-            EXPECT_TRUE(f.m.TextChanged);
+            EXPECT_TRUE(f.state.textChanged);
         }
         if (!c.closes) {
             // The exit stopped before anything was written.
-            EXPECT_EQ(f.Text1->Text(), QStringLiteral("改过的文字"));
+            EXPECT_EQ(f.plainView->text(), QStringLiteral("改过的文字"));
             EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("Options.ini"))));
         }
         EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
@@ -431,10 +431,10 @@ TEST_F(StartupTest, ExitPromptPaths)
     }
     // Blank views never ask.
     dialogs.messages.clear();
-    Form1 &f = start();
+    MainWindow &f = start();
     f.Save->setVisible(true);
-    f.Text1->setText(QStringLiteral("   "));
-    f.m.TextChanged = true;
+    f.plainView->setText(QStringLiteral("   "));
+    f.state.textChanged = true;
     EXPECT_TRUE(quit());
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }

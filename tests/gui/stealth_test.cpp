@@ -1,15 +1,15 @@
 // Stealth reading through the main window's panel: feeds into a title and
 // into the floating bar, the bar's mouse commands, the parameter fields and
 // the capture of a chosen window. Timers are driven by calling their steps.
-#include "formfixture.h"
+#include "mainwindowfixture.h"
 #include "numberedtext.h"
 
+#include "core/barlayout.h"
 #include "gui/controls/aerobutton.h"
 #include "gui/sidebar/filelist.h"
-#include "textview/readingview.h"
-#include "core/barlayout.h"
-#include "gui/stealth/form3.h"
+#include "gui/stealth/floatingbar.h"
 #include "gui/stealth/stealthcontroller.h"
+#include "textview/readingview.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -65,16 +65,16 @@ bool outOfSight(const QWidget &w)
     return w.isHidden() || w.isMinimized();
 }
 
-class StealthTest : public FormFixture
+class StealthTest : public MainWindowFixture
 {
 protected:
     // A started window showing the hundred characters, caret at 0, two
     // foreign windows with A in front.
-    Form1 &ready()
+    MainWindow &ready()
     {
-        Form1 &f = start();
-        f.Text1->setText(hundred());
-        f.Text1->setSelStart(0);
+        MainWindow &f = start();
+        f.plainView->setText(hundred());
+        f.plainView->setCaret(0);
         windows.titles[kWindowA] = QStringLiteral("甲窗口");
         windows.titles[kWindowB] = QStringLiteral("乙窗口");
         windows.foreground = kWindowA;
@@ -82,35 +82,35 @@ protected:
     }
     // Chooses window B through the panel: prompt answered OK, B in front
     // when the five seconds are up.
-    void captureB(Form1 &f)
+    void captureB(MainWindow &f)
     {
-        f.Frame2->show();
+        f.stealthPanel->show();
         dialogs.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
-        f.Option1[1]->click();
-        ASSERT_TRUE(f.Timer3->isActive());
+        f.targetOptions[1]->click();
+        ASSERT_TRUE(f.captureTimer->isActive());
         windows.foreground = kWindowB;
-        f.stealth->Timer3Timer();
-        ASSERT_EQ(f.m.TargetWnd, kWindowB);
+        f.stealth->captureFrontWindow();
+        ASSERT_EQ(f.state.targetWindow, kWindowB);
         windows.foreground = kWindowA;
     }
 };
 
 TEST_F(StealthTest, TitleFeedOfAHundredCharactersInChunksOfThirty)
 {
-    Form1 &f = ready();
-    f.Command3->click();
-    EXPECT_TRUE(f.Timer2->isActive());
-    EXPECT_EQ(f.Timer2->interval(), 6000);
-    EXPECT_FALSE(f.Command3->isEnabled());
+    MainWindow &f = ready();
+    f.startButton->click();
+    EXPECT_TRUE(f.feedTimer->isActive());
+    EXPECT_EQ(f.feedTimer->interval(), 6000);
+    EXPECT_FALSE(f.startButton->isEnabled());
     EXPECT_TRUE(outOfSight(f));
     // The control strip: the two markers only.
-    EXPECT_TRUE(f.form3->isVisible());
-    EXPECT_FALSE(f.form3->Label4->isHidden());
-    EXPECT_TRUE(f.form3->Label2->isHidden());
+    EXPECT_TRUE(f.floatingBar->isVisible());
+    EXPECT_FALSE(f.floatingBar->handleLabel->isHidden());
+    EXPECT_TRUE(f.floatingBar->lineOneLabel->isHidden());
     // A third of the screen in, its bottom a thirteenth of the screen up.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_NEAR(f.form3->x(), screen.width() / 3.0, 1);
-    EXPECT_NEAR(f.form3->y() + f.form3->height(), screen.height() * 12 / 13.0, 1);
+    EXPECT_NEAR(f.floatingBar->x(), screen.width() / 3.0, 1);
+    EXPECT_NEAR(f.floatingBar->y() + f.floatingBar->height(), screen.height() * 12 / 13.0, 1);
     // The start writes nothing anywhere.
     EXPECT_EQ(windows.titles[kWindowA], QStringLiteral("甲窗口"));
 
@@ -125,42 +125,42 @@ TEST_F(StealthTest, TitleFeedOfAHundredCharactersInChunksOfThirty)
     };
     for (const Tick &t : ticks) {
         SCOPED_TRACE(t.caret);
-        f.stealth->Timer2Timer();
+        f.stealth->feedStep();
         EXPECT_EQ(windows.titles[kWindowA], t.title);
-        EXPECT_EQ(f.Text1->SelStart(), t.caret);
+        EXPECT_EQ(f.plainView->caret(), t.caret);
         EXPECT_EQ(f.windowTitle(), kRunning);
-        EXPECT_TRUE(f.Timer2->isActive());
+        EXPECT_TRUE(f.feedTimer->isActive());
     }
     windows.titles[kWindowA] = QStringLiteral("甲窗口又起了名字");
-    f.stealth->Timer2Timer();
+    f.stealth->feedStep();
     EXPECT_EQ(f.windowTitle(), kFinished);
-    EXPECT_FALSE(f.Timer2->isActive());
-    EXPECT_TRUE(f.Command3->isEnabled());
-    EXPECT_FALSE(f.form3->isVisible());
+    EXPECT_FALSE(f.feedTimer->isActive());
+    EXPECT_TRUE(f.startButton->isEnabled());
+    EXPECT_FALSE(f.floatingBar->isVisible());
     // The window's own program renamed it: the new name is not ours to undo.
     EXPECT_EQ(windows.titles[kWindowA], QStringLiteral("甲窗口又起了名字"));
-    EXPECT_EQ(f.Text1->SelStart(), 100);
+    EXPECT_EQ(f.plainView->caret(), 100);
     EXPECT_TRUE(outOfSight(f)); // back only through the tray
 }
 
 TEST_F(StealthTest, OneLineBarRepeatsTheLastCharacterOfEachLine)
 {
-    Form1 &f = ready();
-    f.m.TargetWnd = kWindowA; // what an earlier title feed left behind
-    f.Option1[2]->click();
-    EXPECT_FALSE(f.Frame4->isHidden());
-    ASSERT_TRUE(f.Option2->isChecked());
-    f.Command3->click();
-    EXPECT_TRUE(f.form3->isVisible());
+    MainWindow &f = ready();
+    f.state.targetWindow = kWindowA; // what an earlier title feed left behind
+    f.targetOptions[2]->click();
+    EXPECT_FALSE(f.lineCountFrame->isHidden());
+    ASSERT_TRUE(f.singleLineOption->isChecked());
+    f.startButton->click();
+    EXPECT_TRUE(f.floatingBar->isVisible());
     EXPECT_TRUE(outOfSight(f));
-    EXPECT_FALSE(f.Option1[0]->isEnabled());
-    EXPECT_FALSE(f.Option1[1]->isEnabled());
-    EXPECT_TRUE(f.Option1[2]->isEnabled());
+    EXPECT_FALSE(f.targetOptions[0]->isEnabled());
+    EXPECT_FALSE(f.targetOptions[1]->isEnabled());
+    EXPECT_TRUE(f.targetOptions[2]->isEnabled());
     // The first feed shows the greeting until the first step.
-    EXPECT_EQ(f.form3->Label2->text(), QStringLiteral("欢迎使用本软件!"));
-    EXPECT_FALSE(f.form3->Label2->isHidden());
-    EXPECT_TRUE(f.form3->Label3->isHidden());
-    EXPECT_TRUE(f.form3->Label4->isHidden());
+    EXPECT_EQ(f.floatingBar->lineOneLabel->text(), QStringLiteral("欢迎使用本软件!"));
+    EXPECT_FALSE(f.floatingBar->lineOneLabel->isHidden());
+    EXPECT_TRUE(f.floatingBar->lineTwoLabel->isHidden());
+    EXPECT_TRUE(f.floatingBar->handleLabel->isHidden());
 
     struct Tick {
         QString line;
@@ -172,23 +172,23 @@ TEST_F(StealthTest, OneLineBarRepeatsTheLastCharacterOfEachLine)
     };
     for (const Tick &t : ticks) {
         SCOPED_TRACE(t.caret);
-        f.stealth->Timer2Timer();
-        EXPECT_EQ(f.form3->Label2->text(), t.line);
-        EXPECT_EQ(f.Text1->SelStart(), t.caret);
+        f.stealth->feedStep();
+        EXPECT_EQ(f.floatingBar->lineOneLabel->text(), t.line);
+        EXPECT_EQ(f.plainView->caret(), t.caret);
         if (t.line.isEmpty())
             continue;
         // The bar is as wide as the line, which starts after the marker:
         // the line's end stands beyond the bar's right edge.
-        const bar::Geometry &g = f.form3->layout();
+        const bar::Geometry &g = f.floatingBar->layout();
         EXPECT_EQ(g.bar.width, g.label2.width);
-        EXPECT_EQ(f.form3->width(), bar::twipsToPixels(g.label2.width));
-        EXPECT_EQ(f.form3->Label2->x(), f.form3->Label1->width());
-        EXPECT_GT(f.form3->Label2->geometry().right(), f.form3->width() - 1);
+        EXPECT_EQ(f.floatingBar->width(), bar::twipsToPixels(g.label2.width));
+        EXPECT_EQ(f.floatingBar->lineOneLabel->x(), f.floatingBar->pauseLabel->width());
+        EXPECT_GT(f.floatingBar->lineOneLabel->geometry().right(), f.floatingBar->width() - 1);
     }
-    f.stealth->Timer2Timer();
+    f.stealth->feedStep();
     EXPECT_EQ(f.windowTitle(), kFinished);
-    EXPECT_FALSE(f.form3->isVisible());
-    for (QRadioButton *o : f.Option1)
+    EXPECT_FALSE(f.floatingBar->isVisible());
+    for (QRadioButton *o : f.targetOptions)
         EXPECT_TRUE(o->isEnabled());
     // A feed into the bar leaves other programs' titles alone.
     EXPECT_EQ(windows.titles[kWindowA], QStringLiteral("甲窗口"));
@@ -196,35 +196,35 @@ TEST_F(StealthTest, OneLineBarRepeatsTheLastCharacterOfEachLine)
 
 TEST_F(StealthTest, TwoLineBarAfterTheFirstStep)
 {
-    Form1 &f = ready();
-    f.Option1[2]->click();
-    f.Option3->click();
-    EXPECT_FALSE(f.form3->Label3->isHidden());
-    f.Command3->click();
+    MainWindow &f = ready();
+    f.targetOptions[2]->click();
+    f.doubleLineOption->click();
+    EXPECT_FALSE(f.floatingBar->lineTwoLabel->isHidden());
+    f.startButton->click();
     {
-        const bar::Geometry &g = f.form3->layout();
+        const bar::Geometry &g = f.floatingBar->layout();
         EXPECT_EQ(g.bar.height, g.label2.height + g.label3.height);
     }
-    f.stealth->Timer2Timer();
+    f.stealth->feedStep();
     // The old second line moves up, the first chunk comes in below it.
-    EXPECT_EQ(f.form3->Label2->text(), QStringLiteral("欢迎使用本软件！"));
-    EXPECT_EQ(f.form3->Label3->text(), chars(1, 30));
-    const bar::Geometry &g = f.form3->layout();
+    EXPECT_EQ(f.floatingBar->lineOneLabel->text(), QStringLiteral("欢迎使用本软件！"));
+    EXPECT_EQ(f.floatingBar->lineTwoLabel->text(), chars(1, 30));
+    const bar::Geometry &g = f.floatingBar->layout();
     EXPECT_EQ(g.bar.width, g.label1.width + std::max(g.label2.width, g.label3.width));
     EXPECT_EQ(g.bar.height, g.label2.height + g.label3.height + 30);
     EXPECT_EQ(g.label3.top, g.label2.height + 30);
     EXPECT_EQ(g.label3.left, g.label1.width);
     // Both lines lie whole inside the bar.
-    QLabel *line2 = f.form3->Label3;
-    EXPECT_EQ(f.form3->height(), bar::twipsToPixels(g.bar.height));
-    EXPECT_LE(line2->geometry().right(), f.form3->width() - 1);
-    EXPECT_LE(line2->geometry().bottom(), f.form3->height() - 1);
-    EXPECT_LE(f.form3->Label2->geometry().right(), f.form3->width() - 1);
+    QLabel *line2 = f.floatingBar->lineTwoLabel;
+    EXPECT_EQ(f.floatingBar->height(), bar::twipsToPixels(g.bar.height));
+    EXPECT_LE(line2->geometry().right(), f.floatingBar->width() - 1);
+    EXPECT_LE(line2->geometry().bottom(), f.floatingBar->height() - 1);
+    EXPECT_LE(f.floatingBar->lineOneLabel->geometry().right(), f.floatingBar->width() - 1);
 
-    f.stealth->Timer2Timer();
-    EXPECT_EQ(f.form3->Label2->text(), chars(1, 30));
-    EXPECT_EQ(f.form3->Label3->text(), chars(31, 60));
-    EXPECT_EQ(f.Text1->SelStart(), 29);
+    f.stealth->feedStep();
+    EXPECT_EQ(f.floatingBar->lineOneLabel->text(), chars(1, 30));
+    EXPECT_EQ(f.floatingBar->lineTwoLabel->text(), chars(31, 60));
+    EXPECT_EQ(f.plainView->caret(), 29);
 }
 
 TEST_F(StealthTest, StartWithAnEmptyVisibleViewDoesNothing)
@@ -235,39 +235,39 @@ TEST_F(StealthTest, StartWithAnEmptyVisibleViewDoesNothing)
     };
     for (const Case c : {Case{"plain view", false}, Case{"rich view", true}}) {
         SCOPED_TRACE(c.name);
-        Form1 &f = ready();
+        MainWindow &f = ready();
         if (c.richShown) {
-            f.text12->setText(QString()); // the plain view keeps its text
-            f.text12->show();
-            f.Text1->hide();
+            f.richView->setText(QString()); // the plain view keeps its text
+            f.richView->show();
+            f.plainView->hide();
         } else {
-            f.Text1->setText(QString());
+            f.plainView->setText(QString());
         }
-        f.Command3->click();
-        EXPECT_TRUE(f.Command3->isEnabled());
-        EXPECT_FALSE(f.Timer2->isActive());
-        EXPECT_FALSE(f.form3->isVisible());
+        f.startButton->click();
+        EXPECT_TRUE(f.startButton->isEnabled());
+        EXPECT_FALSE(f.feedTimer->isActive());
+        EXPECT_FALSE(f.floatingBar->isVisible());
         EXPECT_FALSE(outOfSight(f));
-        EXPECT_EQ(f.windowTitle(), f.m.AppTitle);
+        EXPECT_EQ(f.windowTitle(), f.state.appTitle);
         form.reset();
     }
 }
 
 TEST_F(StealthTest, RichViewFeedsFromItsCaretAndGetsTheStopCaret)
 {
-    Form1 &f = ready();
-    f.text12->setText(QStringLiteral("  ") + hundred()); // two leading blanks
-    f.text12->show();
-    f.Text1->hide();
-    f.text12->setSelStart(0);
-    f.Command3->click();
-    f.stealth->Timer2Timer();
-    f.stealth->Timer2Timer();
+    MainWindow &f = ready();
+    f.richView->setText(QStringLiteral("  ") + hundred()); // two leading blanks
+    f.richView->show();
+    f.plainView->hide();
+    f.richView->setCaret(0);
+    f.startButton->click();
+    f.stealth->feedStep();
+    f.stealth->feedStep();
     EXPECT_EQ(windows.titles[kWindowA], chars(31, 60)); // the blanks were trimmed away
-    f.Command4->click();
+    f.stopButton->click();
     // One character before the chunk shown last, in the trimmed text: the
     // blanks put it three characters before the chunk in the view.
-    EXPECT_EQ(f.text12->SelStart(), 29);
+    EXPECT_EQ(f.richView->caret(), 29);
 }
 
 TEST_F(StealthTest, EveryStopLeavesTheRichViewsCaretBeforeTheLastChunk)
@@ -286,31 +286,31 @@ TEST_F(StealthTest, EveryStopLeavesTheRichViewsCaretBeforeTheLastChunk)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Form1 &f = ready();
-        f.text12->setText(hundred());
-        f.text12->show();
-        f.Text1->hide();
-        f.text12->setSelStart(0);
-        f.Option1[2]->click();
-        f.Option3->click(); // two lines: chunks of the full size
-        f.Command3->click();
-        f.stealth->Timer2Timer();
-        f.stealth->Timer2Timer();
-        EXPECT_EQ(f.text12->SelStart(), 0);
+        MainWindow &f = ready();
+        f.richView->setText(hundred());
+        f.richView->show();
+        f.plainView->hide();
+        f.richView->setCaret(0);
+        f.targetOptions[2]->click();
+        f.doubleLineOption->click(); // two lines: chunks of the full size
+        f.startButton->click();
+        f.stealth->feedStep();
+        f.stealth->feedStep();
+        EXPECT_EQ(f.richView->caret(), 0);
         switch (c.stop) {
         case Stop::Button:
-            f.Command4->click();
+            f.stopButton->click();
             break;
         case Stop::EndOfText:
-            for (int i = 0; i < 10 && f.Timer2->isActive(); ++i)
-                f.stealth->Timer2Timer();
+            for (int i = 0; i < 10 && f.feedTimer->isActive(); ++i)
+                f.stealth->feedStep();
             break;
         case Stop::LineDoubleClick:
-            doubleClick(f.form3->Label3);
+            doubleClick(f.floatingBar->lineTwoLabel);
             break;
         }
-        EXPECT_FALSE(f.Timer2->isActive());
-        EXPECT_EQ(f.text12->SelStart(), c.caret);
+        EXPECT_FALSE(f.feedTimer->isActive());
+        EXPECT_EQ(f.richView->caret(), c.caret);
         form.reset();
     }
 }
@@ -329,37 +329,37 @@ TEST_F(StealthTest, StopGivesTheTitleBackAndSetsTheCaret)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Form1 &f = ready();
+        MainWindow &f = ready();
         if (c.chosenWindow)
             captureB(f);
-        f.Command3->click();
-        f.stealth->Timer2Timer();
-        f.stealth->Timer2Timer();
+        f.startButton->click();
+        f.stealth->feedStep();
+        f.stealth->feedStep();
         EXPECT_EQ(windows.titles[c.window], chars(31, 60));
-        f.Command4->click();
+        f.stopButton->click();
         EXPECT_EQ(windows.titles[c.window], c.titleAfterStop);
         EXPECT_EQ(f.windowTitle(), kFinished);
-        EXPECT_TRUE(f.Command3->isEnabled());
-        EXPECT_FALSE(f.Timer2->isActive());
-        EXPECT_FALSE(f.form3->isVisible());
-        EXPECT_EQ(f.Text1->SelStart(), 29); // before the last chunk
+        EXPECT_TRUE(f.startButton->isEnabled());
+        EXPECT_FALSE(f.feedTimer->isActive());
+        EXPECT_FALSE(f.floatingBar->isVisible());
+        EXPECT_EQ(f.plainView->caret(), 29); // before the last chunk
 
         // A new start resumes from there.
-        f.Command3->click();
-        f.stealth->Timer2Timer();
+        f.startButton->click();
+        f.stealth->feedStep();
         EXPECT_EQ(windows.titles[c.window], chars(30, 59));
-        f.Command4->click();
+        f.stopButton->click();
         form.reset();
     }
 }
 
 TEST_F(StealthTest, PauseAndResumeFromTheBar)
 {
-    Form1 &f = ready();
-    f.Option1[2]->click();
-    f.Command3->click();
-    f.stealth->Timer2Timer();
-    ASSERT_TRUE(f.Timer2->isActive());
+    MainWindow &f = ready();
+    f.targetOptions[2]->click();
+    f.startButton->click();
+    f.stealth->feedStep();
+    ASSERT_TRUE(f.feedTimer->isActive());
 
     // The marker, the first line and the bar's background toggle the pause;
     // the second line does not.
@@ -369,27 +369,27 @@ TEST_F(StealthTest, PauseAndResumeFromTheBar)
         bool runningAfter;
         const char *marker;
     };
-    Form3 *bar = f.form3;
+    FloatingBar *bar = f.floatingBar;
     const Case cases[] = {
-        {"marker pauses", bar->Label1, false, "→"},
-        {"marker resumes", bar->Label1, true, "‖"},
-        {"line 1 pauses", bar->Label2, false, "→"},
-        {"line 2 does nothing", bar->Label3, false, "→"},
+        {"marker pauses", bar->pauseLabel, false, "→"},
+        {"marker resumes", bar->pauseLabel, true, "‖"},
+        {"line 1 pauses", bar->lineOneLabel, false, "→"},
+        {"line 2 does nothing", bar->lineTwoLabel, false, "→"},
         {"background resumes", bar, true, "‖"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         click(c.target);
-        EXPECT_EQ(f.Timer2->isActive(), c.runningAfter);
-        EXPECT_EQ(f.form3->Label1->text(), QString::fromUtf8(c.marker));
-        EXPECT_TRUE(f.form3->isVisible());
-        EXPECT_FALSE(f.Command3->isEnabled());
+        EXPECT_EQ(f.feedTimer->isActive(), c.runningAfter);
+        EXPECT_EQ(f.floatingBar->pauseLabel->text(), QString::fromUtf8(c.marker));
+        EXPECT_TRUE(f.floatingBar->isVisible());
+        EXPECT_FALSE(f.startButton->isEnabled());
     }
-    EXPECT_EQ(f.Timer2->interval(), 6000); // resumed at the interval
+    EXPECT_EQ(f.feedTimer->interval(), 6000); // resumed at the interval
 
     // A press that moves the drag distance drags the bar and is no click.
     const QPoint before = bar->pos();
-    QLabel *line = bar->Label2;
+    QLabel *line = bar->lineOneLabel;
     const QPoint c = line->rect().center();
     const QPoint far = c + QPoint(40, -25);
     sendMouse(line, QEvent::MouseButtonPress, c, Qt::LeftButton);
@@ -399,10 +399,10 @@ TEST_F(StealthTest, PauseAndResumeFromTheBar)
     sendMouse(line, QEvent::MouseMove, far, Qt::LeftButton);
     sendMouse(line, QEvent::MouseButtonRelease, far, Qt::NoButton);
     EXPECT_EQ(bar->pos(), before + QPoint(40, -25));
-    EXPECT_TRUE(f.Timer2->isActive());
+    EXPECT_TRUE(f.feedTimer->isActive());
     EXPECT_EQ(line->cursor().shape(), Qt::ArrowCursor);
     // The next step keeps the bar where it was dragged.
-    f.stealth->Timer2Timer();
+    f.stealth->feedStep();
     EXPECT_EQ(bar->pos(), before + QPoint(40, -25));
 }
 
@@ -410,56 +410,60 @@ TEST_F(StealthTest, DoubleClicksOnTheBarEndTheFeed)
 {
     struct Case {
         const char *name;
-        int target; // Option1 index
+        int target; // targetOptions index
         bool chosen;
         bool twoLines;
-        QLabel *Form3::*label;
+        QLabel *FloatingBar::*label;
         WindowHandle window;
         QString titleAfter;
     };
     const Case cases[] = {
-        {"line 1, one line", 2, false, false, &Form3::Label2, kWindowA, QStringLiteral("甲窗口")},
-        {"line 2, two lines", 2, false, true, &Form3::Label3, kWindowA, QStringLiteral("甲窗口")},
-        {"close marker, focused window", 0, false, false, &Form3::Label4, kWindowA,
+        {"line 1, one line", 2, false, false, &FloatingBar::lineOneLabel, kWindowA,
          QStringLiteral("甲窗口")},
-        {"close marker, chosen window", 1, true, false, &Form3::Label4, kWindowB,
+        {"line 2, two lines", 2, false, true, &FloatingBar::lineTwoLabel, kWindowA,
+         QStringLiteral("甲窗口")},
+        {"close marker, focused window", 0, false, false, &FloatingBar::handleLabel, kWindowA,
+         QStringLiteral("甲窗口")},
+        {"close marker, chosen window", 1, true, false, &FloatingBar::handleLabel, kWindowB,
          QStringLiteral("乙窗口")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Form1 &f = ready();
+        MainWindow &f = ready();
         if (c.chosen)
             captureB(f);
         else
-            f.Option1[c.target]->click();
+            f.targetOptions[c.target]->click();
         if (c.twoLines)
-            f.Option3->click();
-        f.Command3->click();
-        f.stealth->Timer2Timer();
-        f.stealth->Timer2Timer();
-        f.Text1->setSelStart(5); // the user's own caret move during the feed
+            f.doubleLineOption->click();
+        f.startButton->click();
+        f.stealth->feedStep();
+        f.stealth->feedStep();
+        f.plainView->setCaret(5); // the user's own caret move during the feed
 
-        doubleClick(f.form3->*c.label);
-        EXPECT_FALSE(f.form3->isVisible());
-        EXPECT_FALSE(f.Timer2->isActive());
+        doubleClick(f.floatingBar->*c.label);
+        EXPECT_FALSE(f.floatingBar->isVisible());
+        EXPECT_FALSE(f.feedTimer->isActive());
         EXPECT_EQ(f.windowTitle(), kFinished);
-        EXPECT_TRUE(f.Command3->isEnabled());
-        for (QRadioButton *o : f.Option1)
+        EXPECT_TRUE(f.startButton->isEnabled());
+        for (QRadioButton *o : f.targetOptions)
             EXPECT_TRUE(o->isEnabled());
         EXPECT_TRUE(outOfSight(f));
         // Before the chunk shown last, as the stop button leaves it (two
         // before it in the one-line bar, whose chunks overlap by one).
         const qint64 stopCaret = c.target == 2 && !c.twoLines ? 27 : 29;
-        EXPECT_EQ(f.Text1->SelStart(), stopCaret);
-        EXPECT_EQ(f.m.CurSelStart, stopCaret);
+        EXPECT_EQ(f.plainView->caret(), stopCaret);
+        EXPECT_EQ(f.state.recordedCaret, stopCaret);
         EXPECT_EQ(windows.titles[c.window], c.titleAfter);
 
         // The next feed carries on from there.
-        f.Command3->click();
-        f.stealth->Timer2Timer();
+        f.startButton->click();
+        f.stealth->feedStep();
         const QString next = chars(int(stopCaret) + 1, int(stopCaret) + 30);
         if (c.target == 2)
-            EXPECT_EQ((c.twoLines ? f.form3->Label3 : f.form3->Label2)->text(), next);
+            EXPECT_EQ(
+                (c.twoLines ? f.floatingBar->lineTwoLabel : f.floatingBar->lineOneLabel)->text(),
+                next);
         else
             EXPECT_EQ(windows.titles[c.window], next);
         form.reset();
@@ -468,51 +472,51 @@ TEST_F(StealthTest, DoubleClicksOnTheBarEndTheFeed)
 
 TEST_F(StealthTest, TargetZeroFollowsTheWindowInFront)
 {
-    Form1 &f = ready();
-    f.Command3->click();
-    f.stealth->Timer2Timer();
+    MainWindow &f = ready();
+    f.startButton->click();
+    f.stealth->feedStep();
     EXPECT_EQ(windows.titles[kWindowA], chars(1, 30));
     windows.foreground = kWindowB;
-    f.stealth->Timer2Timer();
+    f.stealth->feedStep();
     // The window the text leaves gets its own title back.
     EXPECT_EQ(windows.titles[kWindowA], QStringLiteral("甲窗口"));
     EXPECT_EQ(windows.titles[kWindowB], chars(31, 60));
     // Coming back, it is fed again and its own title is kept once more.
     windows.foreground = kWindowA;
-    f.stealth->Timer2Timer();
+    f.stealth->feedStep();
     EXPECT_EQ(windows.titles[kWindowA], chars(61, 90));
     EXPECT_EQ(windows.titles[kWindowB], QStringLiteral("乙窗口"));
-    f.Command4->click();
+    f.stopButton->click();
     EXPECT_EQ(windows.titles[kWindowA], QStringLiteral("甲窗口"));
 }
 
 TEST_F(StealthTest, OnlyAWindowShowingOurTextLosesItsTitle)
 {
-    Form1 &f = ready();
+    MainWindow &f = ready();
     // B, chosen, showed a chunk and got its own title back at stop.
     captureB(f);
-    f.Command3->click();
-    f.stealth->Timer2Timer();
-    f.Command4->click();
+    f.startButton->click();
+    f.stealth->feedStep();
+    f.stopButton->click();
     ASSERT_EQ(windows.titles[kWindowB], QStringLiteral("乙窗口"));
     // A feed into the window in front (A) leaves B alone: B shows nothing
     // of ours any more.
-    f.Option1[0]->click();
+    f.targetOptions[0]->click();
     windows.foreground = kWindowA;
-    f.Command3->click();
-    f.stealth->Timer2Timer();
+    f.startButton->click();
+    f.stealth->feedStep();
     EXPECT_EQ(windows.titles[kWindowA], chars(1, 30));
     EXPECT_EQ(windows.titles[kWindowB], QStringLiteral("乙窗口"));
     // Paused, the user chooses B again: A, which shows a chunk, gets its
     // own title back, never B's.
     f.stealth->setFeedRunning(false);
     dialogs.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
-    f.Option1[1]->click();
+    f.targetOptions[1]->click();
     windows.foreground = kWindowB;
-    f.stealth->Timer3Timer();
+    f.stealth->captureFrontWindow();
     EXPECT_EQ(windows.titles[kWindowA], QStringLiteral("甲窗口"));
     EXPECT_EQ(windows.titles[kWindowB], QStringLiteral("乙窗口"));
-    EXPECT_EQ(f.m.TargetTitle, QStringLiteral("乙窗口"));
+    EXPECT_EQ(f.state.targetTitle, QStringLiteral("乙窗口"));
 }
 
 TEST_F(StealthTest, EveryKindOfStopGivesEveryWindowItsOwnTitle)
@@ -536,39 +540,39 @@ TEST_F(StealthTest, EveryKindOfStopGivesEveryWindowItsOwnTitle)
     constexpr WindowHandle kWindowC = 0x5300001;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Form1 &f = ready();
+        MainWindow &f = ready();
         windows.titles[kWindowC] = QStringLiteral("Work Report - Editor");
         if (c.chosen)
             captureB(f);
         windows.foreground = kWindowC;
-        f.Command3->click();
-        f.stealth->Timer2Timer();
+        f.startButton->click();
+        f.stealth->feedStep();
         const WindowHandle fed = c.chosen ? kWindowB : kWindowC;
         EXPECT_EQ(windows.titles[fed], chars(1, 30));
         // The user moves on to A; a focused-window feed follows.
         windows.foreground = kWindowA;
-        f.stealth->Timer2Timer();
+        f.stealth->feedStep();
         if (!c.chosen) {
             EXPECT_EQ(windows.titles[kWindowC], QStringLiteral("Work Report - Editor"));
             EXPECT_EQ(windows.titles[kWindowA], chars(31, 60));
         }
         switch (c.stop) {
         case Stop::Button:
-            f.Command4->click();
+            f.stopButton->click();
             break;
         case Stop::EndOfText:
-            for (int i = 0; i < 10 && f.Timer2->isActive(); ++i)
-                f.stealth->Timer2Timer();
-            ASSERT_FALSE(f.Timer2->isActive());
+            for (int i = 0; i < 10 && f.feedTimer->isActive(); ++i)
+                f.stealth->feedStep();
+            ASSERT_FALSE(f.feedTimer->isActive());
             break;
         case Stop::CloseMarker:
-            doubleClick(f.form3->Label4);
+            doubleClick(f.floatingBar->handleLabel);
             break;
         case Stop::Quit:
             ASSERT_TRUE(quit());
             break;
         }
-        EXPECT_FALSE(f.form3->isVisible());
+        EXPECT_FALSE(f.floatingBar->isVisible());
         EXPECT_EQ(windows.titles[kWindowA], QStringLiteral("甲窗口"));
         EXPECT_EQ(windows.titles[kWindowB], QStringLiteral("乙窗口"));
         EXPECT_EQ(windows.titles[kWindowC], QStringLiteral("Work Report - Editor"));
@@ -578,58 +582,58 @@ TEST_F(StealthTest, EveryKindOfStopGivesEveryWindowItsOwnTitle)
 
 TEST_F(StealthTest, ACaretSetWhileTheRichViewIsSetAsideComesBackWithIt)
 {
-    Form1 &f = ready();
-    f.TrayHostPresent = [] { return true; };
-    f.text12->setText(hundred());
-    f.text12->show();
-    f.Text1->hide();
-    f.text12->setSelStart(0);
-    f.Command3->click(); // a title feed minimises the window into the tray
+    MainWindow &f = ready();
+    f.trayHostPresent = [] { return true; };
+    f.richView->setText(hundred());
+    f.richView->show();
+    f.plainView->hide();
+    f.richView->setCaret(0);
+    f.startButton->click(); // a title feed minimises the window into the tray
     ASSERT_TRUE(f.isHidden());
-    ASSERT_TRUE(f.StashedRichText);
-    f.stealth->Timer2Timer();
-    f.stealth->Timer2Timer();
-    doubleClick(f.form3->Label4);
-    ASSERT_TRUE(f.StashedRichText); // still hidden, the content still aside
-    EXPECT_EQ(f.m.CurSelStart, 29);
+    ASSERT_TRUE(f.richViewStash);
+    f.stealth->feedStep();
+    f.stealth->feedStep();
+    doubleClick(f.floatingBar->handleLabel);
+    ASSERT_TRUE(f.richViewStash); // still hidden, the content still aside
+    EXPECT_EQ(f.state.recordedCaret, 29);
 
-    f.OpenMeClick();
-    EXPECT_FALSE(f.text12->isHidden());
-    EXPECT_EQ(f.text12->SelStart(), 29);
+    f.restoreFromTray();
+    EXPECT_FALSE(f.richView->isHidden());
+    EXPECT_EQ(f.richView->caret(), 29);
     // Started again from the window, the feed carries on there.
-    f.Command3->click();
-    f.stealth->Timer2Timer();
+    f.startButton->click();
+    f.stealth->feedStep();
     EXPECT_EQ(windows.titles[kWindowA], chars(30, 59));
-    f.Command4->click();
+    f.stopButton->click();
 }
 
 TEST_F(StealthTest, ChoosingAWindowAndCancellingThePrompt)
 {
-    Form1 &f = ready();
-    f.Frame2->show();
+    MainWindow &f = ready();
+    f.stealthPanel->show();
     dialogs.messageAnswers = {MsgResult::Cancel};
-    f.Option1[1]->click();
+    f.targetOptions[1]->click();
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("请打开欲指定的窗口，保持五秒钟"));
     EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("提醒"));
     EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::OkCancel);
-    EXPECT_FALSE(f.Timer3->isActive());
+    EXPECT_FALSE(f.captureTimer->isActive());
     EXPECT_FALSE(outOfSight(f));
-    for (QRadioButton *o : f.Option1)
+    for (QRadioButton *o : f.targetOptions)
         EXPECT_FALSE(o->isChecked());
 
     // OK: the window in front after five seconds is taken, blanks trimmed.
     windows.titles[kWindowB] = QStringLiteral("  乙窗口 ");
     dialogs.messageAnswers = {MsgResult::Ok};
-    f.Option1[1]->click();
-    EXPECT_TRUE(f.Timer3->isActive());
-    EXPECT_EQ(f.Timer3->interval(), 5000);
+    f.targetOptions[1]->click();
+    EXPECT_TRUE(f.captureTimer->isActive());
+    EXPECT_EQ(f.captureTimer->interval(), 5000);
     EXPECT_TRUE(outOfSight(f));
     windows.foreground = kWindowB;
-    f.stealth->Timer3Timer();
-    EXPECT_EQ(f.m.TargetWnd, kWindowB);
-    EXPECT_EQ(f.m.TargetTitle, QStringLiteral("乙窗口"));
-    EXPECT_FALSE(f.Timer3->isActive());
+    f.stealth->captureFrontWindow();
+    EXPECT_EQ(f.state.targetWindow, kWindowB);
+    EXPECT_EQ(f.state.targetTitle, QStringLiteral("乙窗口"));
+    EXPECT_FALSE(f.captureTimer->isActive());
     ASSERT_EQ(dialogs.messages.size(), 3);
     EXPECT_EQ(dialogs.messages[2].text, QStringLiteral("窗口已经指定,请继续阅读"));
     EXPECT_EQ(dialogs.messages[2].buttons, MsgButtons::Ok);
@@ -637,49 +641,49 @@ TEST_F(StealthTest, ChoosingAWindowAndCancellingThePrompt)
 
     // A click on the choice already made chooses again.
     dialogs.messageAnswers = {MsgResult::Ok};
-    f.Option1[1]->click();
-    EXPECT_TRUE(f.Timer3->isActive());
+    f.targetOptions[1]->click();
+    EXPECT_TRUE(f.captureTimer->isActive());
 }
 
 TEST_F(StealthTest, LineChoiceAndTargetChoiceShowTheirParts)
 {
-    Form1 &f = ready();
-    EXPECT_TRUE(f.Frame4->isHidden());
-    f.Option1[2]->click();
-    EXPECT_FALSE(f.Frame4->isHidden());
-    f.Option3->click();
-    EXPECT_FALSE(f.form3->Label3->isHidden());
-    EXPECT_TRUE(f.form3->Label4->isHidden());
-    f.Option2->click();
-    EXPECT_TRUE(f.form3->Label3->isHidden());
-    f.Option1[0]->click();
-    EXPECT_TRUE(f.Frame4->isHidden());
+    MainWindow &f = ready();
+    EXPECT_TRUE(f.lineCountFrame->isHidden());
+    f.targetOptions[2]->click();
+    EXPECT_FALSE(f.lineCountFrame->isHidden());
+    f.doubleLineOption->click();
+    EXPECT_FALSE(f.floatingBar->lineTwoLabel->isHidden());
+    EXPECT_TRUE(f.floatingBar->handleLabel->isHidden());
+    f.singleLineOption->click();
+    EXPECT_TRUE(f.floatingBar->lineTwoLabel->isHidden());
+    f.targetOptions[0]->click();
+    EXPECT_TRUE(f.lineCountFrame->isHidden());
     // The two choices are groups of their own, and a click on the choice
     // already made keeps it.
-    f.Option1[0]->click();
-    EXPECT_TRUE(f.Option1[0]->isChecked());
-    EXPECT_TRUE(f.Option2->isChecked());
-    // Selected from code (as the settings do), a choice acts the same.
-    f.Option1[2]->setChecked(true);
-    EXPECT_FALSE(f.Frame4->isHidden());
+    f.targetOptions[0]->click();
+    EXPECT_TRUE(f.targetOptions[0]->isChecked());
+    EXPECT_TRUE(f.singleLineOption->isChecked());
+    // isRowSelected from code (as the settings do), a choice acts the same.
+    f.targetOptions[2]->setChecked(true);
+    EXPECT_FALSE(f.lineCountFrame->isHidden());
 }
 
 TEST_F(StealthTest, PanelToggleGivesTheFieldsTheFileListColour)
 {
-    Form1 &f = ready();
-    f.btread->trigger();
-    EXPECT_FALSE(f.Frame2->isHidden());
-    const QColor list = f.File1->palette().color(QPalette::Base);
+    MainWindow &f = ready();
+    f.stealthAction->trigger();
+    EXPECT_FALSE(f.stealthPanel->isHidden());
+    const QColor list = f.fileList->palette().color(QPalette::Base);
     EXPECT_EQ(list, QColor(245, 250, 245));
-    EXPECT_EQ(f.Text2->palette().color(QPalette::Base), list);
-    EXPECT_EQ(f.Text3->palette().color(QPalette::Base), list);
-    f.command5->click();
-    EXPECT_TRUE(f.Frame2->isHidden());
+    EXPECT_EQ(f.chunkSizeField->palette().color(QPalette::Base), list);
+    EXPECT_EQ(f.intervalField->palette().color(QPalette::Base), list);
+    f.stealthCloseButton->click();
+    EXPECT_TRUE(f.stealthPanel->isHidden());
 }
 
 TEST_F(StealthTest, ParameterFieldsThroughTheirKeysAndButtons)
 {
-    Form1 &f = ready();
+    MainWindow &f = ready();
     struct Spin {
         QString before;
         bool up;
@@ -694,94 +698,94 @@ TEST_F(StealthTest, ParameterFieldsThroughTheirKeysAndButtons)
     };
     for (const Spin &s : spins) {
         SCOPED_TRACE(s.before.toStdString());
-        f.Text3->setText(s.before);
-        (s.up ? f.Command7 : f.Command6)->click();
-        EXPECT_EQ(f.Text3->text(), s.after);
+        f.intervalField->setText(s.before);
+        (s.up ? f.intervalUpButton : f.intervalDownButton)->click();
+        EXPECT_EQ(f.intervalField->text(), s.after);
         EXPECT_EQ(f.stealth->feedIntervalMs(), s.intervalMs);
     }
 
     // Arrow keys: 4 characters, 1 second.
-    f.Text2->setText(QStringLiteral("30"));
-    press(f.Text2, Qt::Key_Up);
-    EXPECT_EQ(f.Text2->text(), QStringLiteral("34"));
-    EXPECT_EQ(f.m.ChunkSize, 34);
-    press(f.Text2, Qt::Key_Down);
-    press(f.Text2, Qt::Key_Down);
-    EXPECT_EQ(f.Text2->text(), QStringLiteral("26"));
-    f.Text3->setText(QStringLiteral("6"));
-    press(f.Text3, Qt::Key_Up);
-    EXPECT_EQ(f.Text3->text(), QStringLiteral("7"));
+    f.chunkSizeField->setText(QStringLiteral("30"));
+    press(f.chunkSizeField, Qt::Key_Up);
+    EXPECT_EQ(f.chunkSizeField->text(), QStringLiteral("34"));
+    EXPECT_EQ(f.state.splitPartSize, 34);
+    press(f.chunkSizeField, Qt::Key_Down);
+    press(f.chunkSizeField, Qt::Key_Down);
+    EXPECT_EQ(f.chunkSizeField->text(), QStringLiteral("26"));
+    f.intervalField->setText(QStringLiteral("6"));
+    press(f.intervalField, Qt::Key_Up);
+    EXPECT_EQ(f.intervalField->text(), QStringLiteral("7"));
     EXPECT_EQ(f.stealth->feedIntervalMs(), 7000);
 
     // Typed characters: digits, "." and backspace only.
-    f.Text2->setText(QStringLiteral("3"));
-    f.Text2->setCursorPosition(1);
-    press(f.Text2, Qt::Key_A, QStringLiteral("a"));
-    press(f.Text2, Qt::Key_Minus, QStringLiteral("-"));
-    EXPECT_EQ(f.Text2->text(), QStringLiteral("3"));
-    press(f.Text2, Qt::Key_1, QStringLiteral("1"));
-    EXPECT_EQ(f.Text2->text(), QStringLiteral("31"));
-    EXPECT_EQ(f.m.ChunkSize, 30);
-    press(f.Text2, Qt::Key_Backspace, QStringLiteral("\b"));
-    press(f.Text2, Qt::Key_Backspace, QStringLiteral("\b"));
-    EXPECT_EQ(f.Text2->text(), QString());
-    EXPECT_EQ(f.m.ChunkSize, 2); // "3" gave 2; an empty field changes nothing
-    press(f.Text2, Qt::Key_7, QStringLiteral("7"));
-    EXPECT_EQ(f.m.ChunkSize, 6);
+    f.chunkSizeField->setText(QStringLiteral("3"));
+    f.chunkSizeField->setCursorPosition(1);
+    press(f.chunkSizeField, Qt::Key_A, QStringLiteral("a"));
+    press(f.chunkSizeField, Qt::Key_Minus, QStringLiteral("-"));
+    EXPECT_EQ(f.chunkSizeField->text(), QStringLiteral("3"));
+    press(f.chunkSizeField, Qt::Key_1, QStringLiteral("1"));
+    EXPECT_EQ(f.chunkSizeField->text(), QStringLiteral("31"));
+    EXPECT_EQ(f.state.splitPartSize, 30);
+    press(f.chunkSizeField, Qt::Key_Backspace, QStringLiteral("\b"));
+    press(f.chunkSizeField, Qt::Key_Backspace, QStringLiteral("\b"));
+    EXPECT_EQ(f.chunkSizeField->text(), QString());
+    EXPECT_EQ(f.state.splitPartSize, 2); // "3" gave 2; an empty field changes nothing
+    press(f.chunkSizeField, Qt::Key_7, QStringLiteral("7"));
+    EXPECT_EQ(f.state.splitPartSize, 6);
 }
 
 TEST_F(StealthTest, IntervalsATimerCannotTakeAreRefused)
 {
-    Form1 &f = ready();
-    f.Text3->setText(QStringLiteral("0.5"));
+    MainWindow &f = ready();
+    f.intervalField->setText(QStringLiteral("0.5"));
     EXPECT_EQ(f.stealth->feedIntervalMs(), 500);
-    EXPECT_EQ(f.Timer2->interval(), 500);
+    EXPECT_EQ(f.feedTimer->interval(), 500);
     for (const char *text : {"-1", "2147484", "1e300", "-0.001"}) {
         SCOPED_TRACE(text);
-        f.Text3->setText(QString::fromLatin1(text));
+        f.intervalField->setText(QString::fromLatin1(text));
         EXPECT_EQ(f.stealth->feedIntervalMs(), 500);
     }
     // The start reads the field again and keeps the last good interval too.
-    f.Command3->click();
-    EXPECT_TRUE(f.Timer2->isActive());
-    EXPECT_EQ(f.Timer2->interval(), 500);
+    f.startButton->click();
+    EXPECT_TRUE(f.feedTimer->isActive());
+    EXPECT_EQ(f.feedTimer->interval(), 500);
     // A running feed takes a new pace at once.
-    f.Text3->setText(QStringLiteral("2"));
-    EXPECT_TRUE(f.Timer2->isActive());
-    EXPECT_EQ(f.Timer2->interval(), 2000);
-    f.Command4->click();
+    f.intervalField->setText(QStringLiteral("2"));
+    EXPECT_TRUE(f.feedTimer->isActive());
+    EXPECT_EQ(f.feedTimer->interval(), 2000);
+    f.stopButton->click();
 }
 
 TEST_F(StealthTest, AZeroIntervalFeedRunsWithoutSteps)
 {
-    Form1 &f = ready();
-    f.Text3->setText(QStringLiteral("0"));
-    f.Command3->click();
-    EXPECT_TRUE(f.Timer2->isActive()); // the feed counts as running
+    MainWindow &f = ready();
+    f.intervalField->setText(QStringLiteral("0"));
+    f.startButton->click();
+    EXPECT_TRUE(f.feedTimer->isActive()); // the feed counts as running
     EXPECT_EQ(f.stealth->feedIntervalMs(), 0);
-    EXPECT_GE(f.Timer2->remainingTime(), 3000 * 1000); // no busy timer
+    EXPECT_GE(f.feedTimer->remainingTime(), 3000 * 1000); // no busy timer
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(windows.titles[kWindowA], QStringLiteral("甲窗口"));
     EXPECT_NE(f.windowTitle(), kRunning);
     // Until a real interval comes.
-    f.Text3->setText(QStringLiteral("3"));
-    EXPECT_EQ(f.Timer2->interval(), 3000);
-    EXPECT_TRUE(f.Timer2->isActive());
-    f.Command4->click();
+    f.intervalField->setText(QStringLiteral("3"));
+    EXPECT_EQ(f.feedTimer->interval(), 3000);
+    EXPECT_TRUE(f.feedTimer->isActive());
+    f.stopButton->click();
 }
 
 TEST_F(StealthTest, ShutdownDuringAFeedGivesTheTitleBackAndClosesTheBar)
 {
-    Form1 &f = ready();
+    MainWindow &f = ready();
     captureB(f);
-    f.Command3->click();
-    f.stealth->Timer2Timer();
+    f.startButton->click();
+    f.stealth->feedStep();
     EXPECT_EQ(windows.titles[kWindowB], chars(1, 30));
     EXPECT_TRUE(quit());
     EXPECT_EQ(windows.titles[kWindowB], QStringLiteral("乙窗口"));
-    EXPECT_FALSE(f.form3->isVisible());
-    EXPECT_FALSE(f.Timer2->isActive());
+    EXPECT_FALSE(f.floatingBar->isVisible());
+    EXPECT_FALSE(f.feedTimer->isActive());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // the exit question of the tray menu. Offscreen there is no tray: the tests
 // stand in for the desktop's answer to "is there a tray?" and raise the
 // icon's activations as the tray would.
-#include "formfixture.h"
+#include "mainwindowfixture.h"
 
 #include "textview/readingview.h"
 
@@ -49,18 +49,18 @@ public:
     }
 };
 
-class TrayTest : public FormFixture
+class TrayTest : public MainWindowFixture
 {
 protected:
-    Form1 &startWithTray(Dialogs *d = nullptr)
+    MainWindow &startWithTray(Dialogs *d = nullptr)
     {
-        form = std::make_unique<Form1>(d ? *d : static_cast<Dialogs &>(dialogs), windows);
-        form->Load(QString());
-        form->TrayHostPresent = [] { return true; };
-        form->TrayClickRestores = [] { return false; }; // an XEmbed-like tray
+        form = std::make_unique<MainWindow>(d ? *d : static_cast<Dialogs &>(dialogs), windows);
+        form->start(QString());
+        form->trayHostPresent = [] { return true; };
+        form->trayClickRestores = [] { return false; }; // an XEmbed-like tray
         return *form;
     }
-    void minimise(Form1 &f)
+    void minimise(MainWindow &f)
     {
         f.showMinimized();
         settle();
@@ -69,34 +69,34 @@ protected:
 
 TEST_F(TrayTest, TrayIconHasTheWindowIconTheMenuAndNoTip)
 {
-    Form1 &f = startWithTray();
+    MainWindow &f = startWithTray();
     ASSERT_NE(f.tray, nullptr);
     EXPECT_TRUE(f.tray->isVisible());
     EXPECT_TRUE(f.tray->toolTip().isEmpty());
     EXPECT_EQ(f.tray->icon().cacheKey(), f.windowIcon().cacheKey());
-    EXPECT_EQ(f.tray->contextMenu(), f.Meminico);
+    EXPECT_EQ(f.tray->contextMenu(), f.trayMenu);
 }
 
 TEST_F(TrayTest, MinimisingARichDocumentStashesItAndDoubleClickBringsItBack)
 {
-    Form1 &f = startWithTray();
-    f.loader->OpenDocument(largeDocument(QStringLiteral("长篇.txt")));
-    ASSERT_FALSE(f.text12->isHidden());
-    const QString text = f.text12->Text();
+    MainWindow &f = startWithTray();
+    f.loader->openDocument(largeDocument(QStringLiteral("长篇.txt")));
+    ASSERT_FALSE(f.richView->isHidden());
+    const QString text = f.richView->text();
     const qint64 caret = text.indexOf(QStringLiteral("第50段")) + 2;
-    f.text12->setSelStart(caret);
-    ASSERT_EQ(f.text12->SelStart(), caret);
+    f.richView->setCaret(caret);
+    ASSERT_EQ(f.richView->caret(), caret);
 
     for (const bool changed : {false, true}) {
         SCOPED_TRACE(changed);
-        f.m.TextChanged = changed;
+        f.state.textChanged = changed;
         minimise(f);
         EXPECT_TRUE(f.isHidden());
-        EXPECT_EQ(f.stashedRichText(), text);
-        EXPECT_TRUE(f.text12->Text().isEmpty());
-        EXPECT_TRUE(f.text12->isHidden());
-        EXPECT_TRUE(f.Text1->isHidden());
-        EXPECT_EQ(f.m.TextChanged, changed); // setting aside is not an edit
+        EXPECT_EQ(f.stashedRichViewText(), text);
+        EXPECT_TRUE(f.richView->text().isEmpty());
+        EXPECT_TRUE(f.richView->isHidden());
+        EXPECT_TRUE(f.plainView->isHidden());
+        EXPECT_EQ(f.state.textChanged, changed); // setting aside is not an edit
 
         // Only a double click brings the window back.
         emit f.tray->activated(QSystemTrayIcon::Trigger);
@@ -106,18 +106,18 @@ TEST_F(TrayTest, MinimisingARichDocumentStashesItAndDoubleClickBringsItBack)
         emit f.tray->activated(QSystemTrayIcon::DoubleClick);
         EXPECT_FALSE(f.isHidden());
         EXPECT_FALSE(f.isMinimized());
-        EXPECT_EQ(f.text12->Text(), text);
-        EXPECT_FALSE(f.text12->isHidden());
-        EXPECT_TRUE(f.Text1->isHidden());
-        EXPECT_EQ(f.text12->SelStart(), caret); // where the reader left it
-        EXPECT_TRUE(f.stashedRichText().isEmpty());
-        EXPECT_EQ(f.m.TextChanged, changed);
+        EXPECT_EQ(f.richView->text(), text);
+        EXPECT_FALSE(f.richView->isHidden());
+        EXPECT_TRUE(f.plainView->isHidden());
+        EXPECT_EQ(f.richView->caret(), caret); // where the reader left it
+        EXPECT_TRUE(f.stashedRichViewText().isEmpty());
+        EXPECT_EQ(f.state.textChanged, changed);
     }
 }
 
 TEST_F(TrayTest, TheRestoredWindowShowsTheLinesThatWereOnScreen)
 {
-    Form1 &f = startWithTray();
+    MainWindow &f = startWithTray();
     const QString path = doc(QStringLiteral("长段落.txt"));
     // Long paragraphs, each wrapped over several lines of the view.
     QString text;
@@ -125,8 +125,8 @@ TEST_F(TrayTest, TheRestoredWindowShowsTheLinesThatWereOnScreen)
         text += QStringLiteral("　　第%1段").arg(i) +
                 QStringLiteral("天地玄黄，宇宙洪荒。").repeated(12) + QStringLiteral("\r\n");
     writeGbk(path, text);
-    f.loader->OpenDocument(path);
-    ReadingView *view = f.text12;
+    f.loader->openDocument(path);
+    ReadingView *view = f.richView;
     ASSERT_FALSE(view->isHidden());
     // The character at the start of the top line on screen.
     const auto firstOnScreen = [view] {
@@ -137,7 +137,7 @@ TEST_F(TrayTest, TheRestoredWindowShowsTheLinesThatWereOnScreen)
         for (int i = 0; i < pages; ++i)
             press(view, Qt::Key_PageDown);
         const int top = firstOnScreen();
-        const qint64 caret = view->SelStart();
+        const qint64 caret = view->caret();
         ASSERT_GT(top, 0);
         // The top line starts inside a paragraph, not at its beginning.
         ASSERT_NE(view->document()->findBlock(top).position(), top);
@@ -147,37 +147,37 @@ TEST_F(TrayTest, TheRestoredWindowShowsTheLinesThatWereOnScreen)
         ASSERT_FALSE(f.isHidden());
         settle();
         EXPECT_EQ(firstOnScreen(), top);
-        EXPECT_EQ(view->SelStart(), caret);
+        EXPECT_EQ(view->caret(), caret);
     }
 }
 
 TEST_F(TrayTest, ARichTextDocumentKeepsItsFormattingThroughTheTray)
 {
-    Form1 &f = startWithTray();
+    MainWindow &f = startWithTray();
     const QString path = doc(QStringLiteral("page.rtf"));
     QFile::copy(QStringLiteral(QM_TEST_DATA "/richedit-gbk.rtf"), path);
-    f.loader->OpenDocument(path);
-    const QString text = f.text12->Text();
+    f.loader->openDocument(path);
+    const QString text = f.richView->text();
     const qint64 red = text.indexOf(QStringLiteral("红色"));
     ASSERT_GT(red, 0);
     auto colourAt = [&f](qint64 offset) {
-        QTextCursor c(f.text12->document());
-        c.setPosition(f.text12->toDocPosition(offset) + 1);
+        QTextCursor c(f.richView->document());
+        c.setPosition(f.richView->toDocPosition(offset) + 1);
         return c.charFormat().foreground().color();
     };
     ASSERT_EQ(colourAt(red), QColor(192, 0, 0));
     minimise(f);
     ASSERT_TRUE(f.isHidden());
-    EXPECT_TRUE(f.text12->Text().isEmpty());
-    f.OpenMe->trigger();
-    EXPECT_EQ(f.text12->Text(), text);
+    EXPECT_TRUE(f.richView->text().isEmpty());
+    f.trayOpenAction->trigger();
+    EXPECT_EQ(f.richView->text(), text);
     EXPECT_EQ(colourAt(red), QColor(192, 0, 0));
 }
 
 TEST_F(TrayTest, ATrayWithoutDoubleClicksRestoresOnAClick)
 {
-    Form1 &f = startWithTray();
-    f.TrayClickRestores = [] { return true; };
+    MainWindow &f = startWithTray();
+    f.trayClickRestores = [] { return true; };
     minimise(f);
     ASSERT_TRUE(f.isHidden());
     emit f.tray->activated(QSystemTrayIcon::Context);
@@ -188,38 +188,38 @@ TEST_F(TrayTest, ATrayWithoutDoubleClicksRestoresOnAClick)
 
 TEST_F(TrayTest, TheWindowComesBackWhenTheTrayGoesAway)
 {
-    Form1 &f = startWithTray();
+    MainWindow &f = startWithTray();
     minimise(f);
     ASSERT_TRUE(f.isHidden());
-    EXPECT_TRUE(f.TrayWatch->isActive());
+    EXPECT_TRUE(f.trayWatchTimer->isActive());
     f.checkTrayStillThere();
     EXPECT_TRUE(f.isHidden()); // the tray is still there
-    f.TrayHostPresent = [] { return false; };
+    f.trayHostPresent = [] { return false; };
     f.checkTrayStillThere();
     EXPECT_FALSE(f.isHidden());
-    EXPECT_FALSE(f.TrayWatch->isActive());
+    EXPECT_FALSE(f.trayWatchTimer->isActive());
 }
 
 TEST_F(TrayTest, MinimisingAPlainDocumentStashesNothingAndOpenMeShowsIt)
 {
-    Form1 &f = startWithTray();
+    MainWindow &f = startWithTray();
     const QString path = doc(QStringLiteral("短篇.txt"));
     writeGbk(path, QStringLiteral("短篇正文"));
-    f.loader->OpenDocument(path);
+    f.loader->openDocument(path);
     minimise(f);
     EXPECT_TRUE(f.isHidden());
-    EXPECT_TRUE(f.stashedRichText().isEmpty());
-    f.OpenMe->trigger(); // "打开" in the tray menu
+    EXPECT_TRUE(f.stashedRichViewText().isEmpty());
+    f.trayOpenAction->trigger(); // "打开" in the tray menu
     EXPECT_FALSE(f.isHidden());
     EXPECT_FALSE(f.isMinimized());
-    EXPECT_FALSE(f.Text1->isHidden());
-    EXPECT_TRUE(f.text12->isHidden());
-    EXPECT_EQ(f.Text1->Text(), QStringLiteral("短篇正文"));
+    EXPECT_FALSE(f.plainView->isHidden());
+    EXPECT_TRUE(f.richView->isHidden());
+    EXPECT_EQ(f.plainView->text(), QStringLiteral("短篇正文"));
 }
 
 TEST_F(TrayTest, AMaximisedWindowComesBackMaximised)
 {
-    Form1 &f = startWithTray();
+    MainWindow &f = startWithTray();
     f.showMaximized();
     settle();
     minimise(f);
@@ -227,36 +227,36 @@ TEST_F(TrayTest, AMaximisedWindowComesBackMaximised)
     emit f.tray->activated(QSystemTrayIcon::DoubleClick);
     EXPECT_FALSE(f.isMinimized());
     EXPECT_TRUE(f.isMaximized());
-    f.closeMe->trigger(); // answered No
+    f.trayExitAction->trigger(); // answered No
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(f.isMaximized());
 }
 
 TEST_F(TrayTest, WithoutATrayMinimiseIsOrdinary)
 {
-    Form1 &f = start();
-    f.TrayHostPresent = [] { return false; };
-    f.loader->OpenDocument(largeDocument(QStringLiteral("长篇.txt")));
-    const QString text = f.text12->Text();
+    MainWindow &f = start();
+    f.trayHostPresent = [] { return false; };
+    f.loader->openDocument(largeDocument(QStringLiteral("长篇.txt")));
+    const QString text = f.richView->text();
     minimise(f);
     EXPECT_TRUE(f.isMinimized());
     EXPECT_FALSE(f.isHidden());
-    EXPECT_EQ(f.text12->Text(), text);
-    EXPECT_TRUE(f.stashedRichText().isEmpty());
+    EXPECT_EQ(f.richView->text(), text);
+    EXPECT_TRUE(f.stashedRichViewText().isEmpty());
 }
 
 TEST_F(TrayTest, ExitQuestionAnsweredNoBringsTheWindowBack)
 {
     WatchingDialogs d;
-    Form1 &f = startWithTray(&d);
-    f.loader->OpenDocument(largeDocument(QStringLiteral("长篇.txt")));
-    const QString text = f.text12->Text();
+    MainWindow &f = startWithTray(&d);
+    f.loader->openDocument(largeDocument(QStringLiteral("长篇.txt")));
+    const QString text = f.richView->text();
     for (const bool fromTray : {false, true}) {
         SCOPED_TRACE(fromTray);
         if (fromTray)
             minimise(f);
         d.answers.messageAnswers.push_back(MsgResult::No);
-        f.closeMe->trigger();
+        f.trayExitAction->trigger();
         ASSERT_FALSE(d.answers.messages.isEmpty());
         const MessageRequest q = d.answers.messages.takeLast();
         EXPECT_EQ(q.text, QStringLiteral("确定退出 Quillmere 么？"));
@@ -267,46 +267,46 @@ TEST_F(TrayTest, ExitQuestionAnsweredNoBringsTheWindowBack)
         EXPECT_FALSE(d.parentVisible.takeLast()); // asked with the window hidden
         EXPECT_TRUE(f.isVisible());
         EXPECT_FALSE(f.isMinimized());
-        EXPECT_EQ(f.text12->Text(), text);
-        EXPECT_FALSE(f.text12->isHidden());
+        EXPECT_EQ(f.richView->text(), text);
+        EXPECT_FALSE(f.richView->isHidden());
     }
 }
 
 TEST_F(TrayTest, ExitQuestionAnsweredYesPutsTheTextBackAndShutsDown)
 {
     WatchingDialogs d;
-    Form1 &f = startWithTray(&d);
-    f.loader->OpenDocument(largeDocument(QStringLiteral("长篇.txt")));
+    MainWindow &f = startWithTray(&d);
+    f.loader->openDocument(largeDocument(QStringLiteral("长篇.txt")));
     f.Save->setVisible(true); // editing on, and the text changed
-    f.m.TextChanged = true;
+    f.state.textChanged = true;
     minimise(f);
-    ASSERT_FALSE(f.stashedRichText().isEmpty());
+    ASSERT_FALSE(f.stashedRichViewText().isEmpty());
     int closed = 0;
-    QObject::connect(&f, &Form1::closed, [&] { ++closed; });
+    QObject::connect(&f, &MainWindow::closed, [&] { ++closed; });
     d.answers.messageAnswers = {MsgResult::Yes, MsgResult::No};
-    f.closeMe->trigger();
+    f.trayExitAction->trigger();
     // The save prompt saw the text: it was put back before the shutdown.
     ASSERT_EQ(d.answers.messages.size(), 2);
     EXPECT_EQ(d.answers.messages[1].text, QStringLiteral("文件已修改。\r\n\r\n是否保存文件？"));
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(f.isVisible());
-    EXPECT_TRUE(f.stashedRichText().isEmpty());
+    EXPECT_TRUE(f.stashedRichViewText().isEmpty());
 }
 
 TEST_F(TrayTest, CancelledExitFromTheTrayShowsTheWindowNormally)
 {
     WatchingDialogs d;
-    Form1 &f = startWithTray(&d);
-    f.loader->OpenDocument(largeDocument(QStringLiteral("长篇.txt")));
+    MainWindow &f = startWithTray(&d);
+    f.loader->openDocument(largeDocument(QStringLiteral("长篇.txt")));
     f.Save->setVisible(true);
-    f.m.TextChanged = true;
+    f.state.textChanged = true;
     minimise(f);
     d.answers.messageAnswers = {MsgResult::Yes, MsgResult::Cancel};
-    f.closeMe->trigger();
+    f.trayExitAction->trigger();
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(f.isMinimized());
-    EXPECT_FALSE(f.text12->isHidden());
-    EXPECT_FALSE(f.text12->Text().isEmpty());
+    EXPECT_FALSE(f.richView->isHidden());
+    EXPECT_FALSE(f.richView->text().isEmpty());
 }
 
 } // namespace

@@ -28,17 +28,17 @@ TEST_P(ReadingViewBreaks, TextAndEveryOffsetSurviveTheView)
     ReadingView view;
     const QString text = GetParam().text;
     view.setText(text);
-    EXPECT_EQ(view.Text(), text);
+    EXPECT_EQ(view.text(), text);
     EXPECT_EQ(view.length(), text.size());
     // Every offset that is not inside a CR LF pair comes back as itself.
     for (qsizetype i = 0; i <= text.size(); ++i) {
         const bool insidePair =
             i > 0 && i < text.size() && text[i - 1] == u'\r' && text[i] == u'\n';
-        view.setSelStart(i);
+        view.setCaret(i);
         if (insidePair)
-            EXPECT_EQ(view.SelStart(), i - 1) << "offset " << i;
+            EXPECT_EQ(view.caret(), i - 1) << "offset " << i;
         else
-            EXPECT_EQ(view.SelStart(), i) << "offset " << i;
+            EXPECT_EQ(view.caret(), i) << "offset " << i;
     }
 }
 
@@ -55,11 +55,11 @@ TEST(ReadingView, CaretBeyondTheEndGoesToTheEndAndNegativeIsRefused)
 {
     ReadingView view;
     view.setText(QStringLiteral("ab\r\ncd"));
-    view.setSelStart(3);
-    view.setSelStart(-1);
-    EXPECT_EQ(view.SelStart(), 2); // 3 is between CR and LF: the line end
-    view.setSelStart(1000);
-    EXPECT_EQ(view.SelStart(), 6);
+    view.setCaret(3);
+    view.setCaret(-1);
+    EXPECT_EQ(view.caret(), 2); // 3 is between CR and LF: the line end
+    view.setCaret(1000);
+    EXPECT_EQ(view.caret(), 6);
 }
 
 TEST(ReadingView, SpaceOnALockedViewTurnsNoPage)
@@ -74,7 +74,7 @@ TEST(ReadingView, SpaceOnALockedViewTurnsNoPage)
     } cases[] = {{true, false}, {false, false}};
     for (const auto &c : cases) {
         view.setLocked(c.locked);
-        view.setSelStart(0);
+        view.setCaret(0);
         view.verticalScrollBar()->setValue(0);
         QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
         QCoreApplication::sendEvent(&view, &space);
@@ -82,7 +82,7 @@ TEST(ReadingView, SpaceOnALockedViewTurnsNoPage)
     }
     // Page Down still pages a locked view.
     view.setLocked(true);
-    view.setSelStart(0);
+    view.setCaret(0);
     QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
     QCoreApplication::sendEvent(&view, &pageDown);
     EXPECT_GT(view.verticalScrollBar()->value(), 0);
@@ -96,19 +96,19 @@ TEST(ReadingView, SelTextIsAPieceOfTheExactText)
     c.setPosition(view.toDocPosition(1));
     c.setPosition(view.toDocPosition(8), QTextCursor::KeepAnchor);
     view.setTextCursor(c);
-    EXPECT_EQ(view.SelText(), QStringLiteral("b\r\ncd\ne"));
+    EXPECT_EQ(view.selectedText(), QStringLiteral("b\r\ncd\ne"));
 }
 
 TEST(ReadingView, EditsKeepUntouchedBreaksAndTypeNewOnesAsCrLf)
 {
     ReadingView view;
     view.setText(QStringLiteral("a\nb\rc"));
-    view.setSelStart(5);
-    view.setSelText(QStringLiteral("x\ny"));
-    EXPECT_EQ(view.Text(), QStringLiteral("a\nb\rcx\r\ny"));
+    view.setCaret(5);
+    view.replaceSelection(QStringLiteral("x\ny"));
+    EXPECT_EQ(view.text(), QStringLiteral("a\nb\rcx\r\ny"));
     EXPECT_EQ(view.length(), 9);
-    view.setSelStart(9);
-    EXPECT_EQ(view.SelStart(), 9);
+    view.setCaret(9);
+    EXPECT_EQ(view.caret(), 9);
 }
 
 TEST(ReadingView, EditsInsideTheTextKeepEachBreakWithItsLine)
@@ -141,12 +141,12 @@ TEST(ReadingView, EditsInsideTheTextKeepEachBreakWithItsLine)
         cur.setPosition(view.toDocPosition(c.at));
         cur.setPosition(view.toDocPosition(c.at) + c.remove, QTextCursor::KeepAnchor);
         view.setTextCursor(cur);
-        view.setSelText(c.insert);
-        EXPECT_EQ(view.Text(), c.expected) << c.text.toStdString();
+        view.replaceSelection(c.insert);
+        EXPECT_EQ(view.text(), c.expected) << c.text.toStdString();
         EXPECT_EQ(view.length(), c.expected.size()) << c.text.toStdString();
         // Offsets still mean the same after the edit.
-        view.setSelStart(c.expected.size());
-        EXPECT_EQ(view.SelStart(), c.expected.size());
+        view.setCaret(c.expected.size());
+        EXPECT_EQ(view.caret(), c.expected.size());
     }
 }
 
@@ -154,10 +154,10 @@ TEST(ReadingView, ChangeIsRaisedForTextButNotForColour)
 {
     ReadingView view;
     int changes = 0;
-    QObject::connect(&view, &ReadingView::Change, [&] { ++changes; });
+    QObject::connect(&view, &ReadingView::changed, [&] { ++changes; });
     view.setText(QStringLiteral("abc"));
     EXPECT_EQ(changes, 1);
-    view.setSelColor(Qt::red);
+    view.colourSelection(Qt::red);
     EXPECT_EQ(changes, 1);
 }
 
@@ -168,15 +168,15 @@ TEST(ReadingView, LockedViewRefusesTypingButKeepsItsCaret)
     view.setLocked(true);
     EXPECT_TRUE(view.isReadOnly());
     EXPECT_TRUE(view.textInteractionFlags() & Qt::TextSelectableByKeyboard);
-    view.setSelStart(2);
-    EXPECT_EQ(view.SelStart(), 2);
+    view.setCaret(2);
+    EXPECT_EQ(view.caret(), 2);
 }
 
 TEST(ReadingView, RichFileShowsFormattingAndCountsPlainText)
 {
     ReadingView view;
-    ASSERT_TRUE(view.LoadFile(QStringLiteral(QM_TEST_DATA "/richedit-gbk.rtf")));
-    const QString text = view.Text();
+    ASSERT_TRUE(view.loadRtfFile(QStringLiteral(QM_TEST_DATA "/richedit-gbk.rtf")));
+    const QString text = view.text();
     const QString expected =
         QStringLiteral("第一章　天地初开\r\n"
                        "　　混沌未分天地乱，茫茫渺渺无人见。红色的字，下划线。\r\n"
@@ -201,8 +201,8 @@ TEST(ReadingView, RichFileShowsFormattingAndCountsPlainText)
     EXPECT_TRUE(red);
     // The caret counts the plain text, CR LF as two.
     const qsizetype at = text.indexOf(QStringLiteral("繁體"));
-    view.setSelStart(at);
-    EXPECT_EQ(view.SelStart(), at);
+    view.setCaret(at);
+    EXPECT_EQ(view.caret(), at);
 }
 
 } // namespace

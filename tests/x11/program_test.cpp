@@ -125,7 +125,7 @@ protected:
     }
     QString iniValue(const QString &folder, const QString &key)
     {
-        return ReadIniKey(QDir(folder).filePath(QStringLiteral("Options.ini")),
+        return readIniKey(QDir(folder).filePath(QStringLiteral("Options.ini")),
                           QStringLiteral("OPTION"), key);
     }
 
@@ -159,7 +159,7 @@ TEST_F(ProgramX11, OpensANovelFromTheCommandLineAndKeepsItAtExit)
     const QByteArray history = readBytes(dir.filePath(QStringLiteral("Lishi.ly")));
     ASSERT_EQ(history.size(), 2 * 315);
     EXPECT_EQ(codepage::decode(history.mid(315 + 15, 300)).trimmed(), novel);
-    EXPECT_EQ(ReadIniKey(dir.filePath(QStringLiteral("Options.ini")), QStringLiteral("OPTION"),
+    EXPECT_EQ(readIniKey(dir.filePath(QStringLiteral("Options.ini")), QStringLiteral("OPTION"),
                          QStringLiteral("Openpath")),
               novel);
 }
@@ -182,7 +182,7 @@ TEST_F(ProgramX11, EndsThroughItsOwnShutdownOnTheSignalsThatAskItTo)
         ASSERT_TRUE(process.waitForFinished(20000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
-        EXPECT_EQ(ReadIniKey(dir.filePath(QStringLiteral("Options.ini")), QStringLiteral("OPTION"),
+        EXPECT_EQ(readIniKey(dir.filePath(QStringLiteral("Options.ini")), QStringLiteral("OPTION"),
                              QStringLiteral("Openpath")),
                   novel);
         EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("Lishi.ly"))).size(), 2 * 315);

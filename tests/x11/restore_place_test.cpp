@@ -3,7 +3,7 @@
 // again is placed anew unless it asks for its place; and the keyboard is
 // in the view again, which was hidden while its text was set aside. Without
 // openbox, or when another window manager runs, the test skips.
-#include "formfixture.h"
+#include "mainwindowfixture.h"
 
 #include "textview/readingview.h"
 
@@ -41,17 +41,17 @@ bool waitUntil(const std::function<bool()> &done, int boundMs = 10000)
     return true;
 }
 
-class RestorePlaceX11 : public FormFixture, public X11Client
+class RestorePlaceX11 : public MainWindowFixture, public X11Client
 {
 protected:
     void SetUp() override
     {
-        FormFixture::SetUp();
+        MainWindowFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(openDisplay());
     }
     void TearDown() override
     {
-        FormFixture::TearDown();
+        MainWindowFixture::TearDown();
         if (wm.state() != QProcess::NotRunning) {
             wm.terminate();
             if (!wm.waitForFinished(5000)) {
@@ -163,11 +163,11 @@ TEST_F(RestorePlaceX11, TheWindowComesBackFromTheTrayWhereItWasWithTheKeyboardIn
     startWindowManager();
     if (IsSkipped())
         return;
-    Form1 &f = start();
-    f.TrayHostPresent = [] { return true; };
-    f.TrayClickRestores = [] { return false; };
-    f.loader->OpenDocument(largeDocument(QStringLiteral("长篇.txt")));
-    ASSERT_FALSE(f.text12->isHidden());
+    MainWindow &f = start();
+    f.trayHostPresent = [] { return true; };
+    f.trayClickRestores = [] { return false; };
+    f.loader->openDocument(largeDocument(QStringLiteral("长篇.txt")));
+    ASSERT_FALSE(f.richView->isHidden());
     ASSERT_TRUE(waitUntil([&] { return serverGeometry(&f).isValid(); }));
     const QRect placed = serverGeometry(&f);
     // Somewhere the window manager would not put a new window by itself.
@@ -179,8 +179,8 @@ TEST_F(RestorePlaceX11, TheWindowComesBackFromTheTrayWhereItWasWithTheKeyboardIn
     // The reader is in the text, the window active.
     f.activateWindow();
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &f; }));
-    f.text12->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), f.text12);
+    f.richView->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), f.richView);
 
     f.showMinimized();
     ASSERT_TRUE(waitUntil([&] { return f.isHidden() && !serverGeometry(&f).isValid(); }));
@@ -196,7 +196,7 @@ TEST_F(RestorePlaceX11, TheWindowComesBackFromTheTrayWhereItWasWithTheKeyboardIn
     EXPECT_EQ(serverGeometry(&f), before);
     EXPECT_EQ(f.geometry(), before);
     // Keys to the window go to its focus widget.
-    EXPECT_EQ(f.focusWidget(), f.text12);
+    EXPECT_EQ(f.focusWidget(), f.richView);
 }
 
 } // namespace

@@ -5,16 +5,13 @@
 #include "fakedialogs.h"
 #include "numberedtext.h"
 
+#include "core/profilefile.h"
 #include "gui/controls/aerobutton.h"
-#include "gui/mainwindow/form1.h"
-#include "gui/stealth/form3.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/stealth/floatingbar.h"
 #include "gui/stealth/stealthcontroller.h"
 #include "platform/foreignwindows.h"
 #include "platform/paths.h"
-#include "core/profilefile.h"
-#include "gui/mainwindow/form1.h"
-#include "gui/stealth/form3.h"
-#include "gui/stealth/stealthcontroller.h"
 #include "platform/quitsignals.h"
 #include "textview/readingview.h"
 
@@ -61,11 +58,11 @@ protected:
         previousHandler = XSetErrorHandler(ignoreErrors);
 
         windows = createForeignWindows();
-        form = std::make_unique<Form1>(dialogs, *windows);
-        form->Load(QString());
+        form = std::make_unique<MainWindow>(dialogs, *windows);
+        form->start(QString());
         settle();
-        form->Text1->setText(hundred());
-        form->Text1->setSelStart(0);
+        form->plainView->setText(hundred());
+        form->plainView->setCaret(0);
     }
     void TearDown() override
     {
@@ -109,20 +106,20 @@ protected:
     // Chooses `w` through the panel, as the user does within five seconds.
     void choose(Window w)
     {
-        form->Frame2->show();
+        form->stealthPanel->show();
         dialogs.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
-        form->Option1[1]->click();
-        ASSERT_TRUE(form->Timer3->isActive());
+        form->targetOptions[1]->click();
+        ASSERT_TRUE(form->captureTimer->isActive());
         focus(w);
-        form->stealth->Timer3Timer();
-        ASSERT_EQ(form->m.TargetWnd, WindowHandle(w));
+        form->stealth->captureFrontWindow();
+        ASSERT_EQ(form->state.targetWindow, WindowHandle(w));
         settle();
     }
 
     QTemporaryDir programDir;
     FakeDialogs dialogs;
     std::unique_ptr<ForeignWindows> windows;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<MainWindow> form;
     XErrorHandler previousHandler = nullptr;
 };
 
@@ -131,11 +128,11 @@ TEST_F(StealthX11, FocusedWindowTargetFollowsTheFocus)
     const Window a = makeWindow(QStringLiteral("甲：编辑器"));
     const Window b = makeWindow(QStringLiteral("乙：浏览器"));
     focus(a);
-    form->Command3->click();
+    form->startButton->click();
     settle();
     // The control strip is up, above other windows, and took no focus.
-    ASSERT_TRUE(form->form3->isVisible());
-    const Window strip = Window(form->form3->winId());
+    ASSERT_TRUE(form->floatingBar->isVisible());
+    const Window strip = Window(form->floatingBar->winId());
     EXPECT_TRUE(hasAtom(strip, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"));
     EXPECT_EQ(windows->foregroundWindow(), WindowHandle(a));
     XWMHints *hints = XGetWMHints(display, strip);
@@ -143,19 +140,19 @@ TEST_F(StealthX11, FocusedWindowTargetFollowsTheFocus)
     EXPECT_TRUE((hints->flags & InputHint) && !hints->input);
     XFree(hints);
 
-    form->stealth->Timer2Timer();
+    form->stealth->feedStep();
     EXPECT_EQ(netName(a), chars(1, 30));
     EXPECT_EQ(netName(b), QStringLiteral("乙：浏览器"));
 
     focus(b);
-    form->stealth->Timer2Timer();
+    form->stealth->feedStep();
     EXPECT_EQ(netName(a), QStringLiteral("甲：编辑器")); // the window left behind is itself again
     EXPECT_EQ(netName(b), chars(31, 60));
 
-    form->Command4->click();
+    form->stopButton->click();
     EXPECT_EQ(netName(a), QStringLiteral("甲：编辑器"));
     EXPECT_EQ(netName(b), QStringLiteral("乙：浏览器"));
-    EXPECT_FALSE(form->form3->isVisible());
+    EXPECT_FALSE(form->floatingBar->isVisible());
 }
 
 TEST_F(StealthX11, EveryStopGivesTheFocusedWindowItsTitleBack)
@@ -165,26 +162,26 @@ TEST_F(StealthX11, EveryStopGivesTheFocusedWindowItsTitleBack)
         SCOPED_TRACE(int(stop));
         const Window editor = makeWindow(QStringLiteral("Work Report - Editor"));
         focus(editor);
-        form->Text1->setSelStart(0);
-        form->Command3->click();
+        form->plainView->setCaret(0);
+        form->startButton->click();
         settle();
         EXPECT_EQ(netName(editor), QStringLiteral("Work Report - Editor")); // before
-        form->stealth->Timer2Timer();
-        form->stealth->Timer2Timer();
+        form->stealth->feedStep();
+        form->stealth->feedStep();
         EXPECT_EQ(netName(editor), chars(31, 60)); // during
         switch (stop) {
         case Stop::Button:
-            form->Command4->click();
+            form->stopButton->click();
             break;
         case Stop::CloseMarker:
-            form->form3->Label4DblClick();
+            form->floatingBar->handleDoubleClicked();
             break;
         case Stop::EndOfText:
-            for (int i = 0; i < 10 && form->Timer2->isActive(); ++i)
-                form->stealth->Timer2Timer();
+            for (int i = 0; i < 10 && form->feedTimer->isActive(); ++i)
+                form->stealth->feedStep();
             break;
         }
-        EXPECT_FALSE(form->Timer2->isActive());
+        EXPECT_FALSE(form->feedTimer->isActive());
         EXPECT_EQ(netName(editor), QStringLiteral("Work Report - Editor")); // after
         EXPECT_EQ(windows->windowTitle(editor), QStringLiteral("Work Report - Editor"));
     }
@@ -194,13 +191,13 @@ TEST_F(StealthX11, AWindowRenamedByItsProgramKeepsTheNewName)
 {
     const Window term = makeWindow(QStringLiteral("user@host: ~"));
     focus(term);
-    form->Command3->click();
+    form->startButton->click();
     settle();
-    form->stealth->Timer2Timer();
+    form->stealth->feedStep();
     ASSERT_EQ(netName(term), chars(1, 30));
     setNetName(term, QStringLiteral("user@host: ~/novels")); // the shell moved on
     XSync(display, False);
-    form->Command4->click();
+    form->stopButton->click();
     EXPECT_EQ(netName(term), QStringLiteral("user@host: ~/novels"));
 }
 
@@ -210,15 +207,15 @@ TEST_F(StealthX11, TheBarStaysOutOfTheTaskBarAndThePager)
     // asks again, as a window manager forgets the states of a hidden window.
     for (int target : {0, 2, 0}) {
         SCOPED_TRACE(target);
-        form->Option1[target]->click();
-        form->Command3->click();
+        form->targetOptions[target]->click();
+        form->startButton->click();
         settle();
-        ASSERT_TRUE(form->form3->isVisible());
-        const Window bar = Window(form->form3->winId());
+        ASSERT_TRUE(form->floatingBar->isVisible());
+        const Window bar = Window(form->floatingBar->winId());
         EXPECT_TRUE(hasAtom(bar, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
         EXPECT_TRUE(hasAtom(bar, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_PAGER"));
         EXPECT_TRUE(hasAtom(bar, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"));
-        form->Command4->click();
+        form->stopButton->click();
         settle();
     }
 }
@@ -228,31 +225,31 @@ TEST_F(StealthX11, ANewFeedCarriesOnWhereTheBarStoppedInBothViews)
     for (bool rich : {false, true}) {
         SCOPED_TRACE(rich ? "rich view" : "plain view");
         const Window w = makeWindow(QStringLiteral("阅读器之外"));
-        ReadingView *view = rich ? form->text12 : form->Text1;
+        ReadingView *view = rich ? form->richView : form->plainView;
         if (rich) {
-            form->text12->setText(hundred());
-            form->text12->show();
-            form->Text1->hide();
+            form->richView->setText(hundred());
+            form->richView->show();
+            form->plainView->hide();
         }
-        view->setSelStart(0);
+        view->setCaret(0);
         focus(w);
-        form->Command3->click();
+        form->startButton->click();
         settle();
-        form->stealth->Timer2Timer();
-        form->stealth->Timer2Timer();
-        form->form3->Label4DblClick(); // "※"
+        form->stealth->feedStep();
+        form->stealth->feedStep();
+        form->floatingBar->handleDoubleClicked(); // "※"
         EXPECT_EQ(netName(w), QStringLiteral("阅读器之外"));
-        form->OpenMeClick();
+        form->restoreFromTray();
         settle();
-        EXPECT_EQ(view->SelStart(), 29); // the main view shows the place reached
+        EXPECT_EQ(view->caret(), 29); // the main view shows the place reached
 
         focus(w);
-        form->Command3->click();
+        form->startButton->click();
         settle();
-        form->stealth->Timer2Timer();
+        form->stealth->feedStep();
         EXPECT_EQ(netName(w), chars(30, 59));
-        form->Command4->click();
-        form->OpenMeClick();
+        form->stopButton->click();
+        form->restoreFromTray();
         settle();
     }
 }
@@ -261,17 +258,17 @@ TEST_F(StealthX11, ASignalToEndTheProgramStopsTheFeedAndSavesTheSettings)
 {
     QuitSignals signals_;
     bool closed = false;
-    QObject::connect(&signals_, &QuitSignals::quitRequested, form.get(), &Form1::quitBySignal);
-    QObject::connect(form.get(), &Form1::closed, [&closed] { closed = true; });
+    QObject::connect(&signals_, &QuitSignals::quitRequested, form.get(), &MainWindow::quitBySignal);
+    QObject::connect(form.get(), &MainWindow::closed, [&closed] { closed = true; });
     const QString ini = programDir.filePath(QStringLiteral("Options.ini"));
     ASSERT_FALSE(QFile::exists(ini));
 
     const Window chosen = makeWindow(QStringLiteral("终端"));
     choose(chosen);
-    form->Command3->click();
+    form->startButton->click();
     settle();
-    form->stealth->Timer2Timer();
-    form->stealth->Timer2Timer();
+    form->stealth->feedStep();
+    form->stealth->feedStep();
     ASSERT_EQ(netName(chosen), chars(31, 60));
 
     ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
@@ -281,10 +278,10 @@ TEST_F(StealthX11, ASignalToEndTheProgramStopsTheFeedAndSavesTheSettings)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_TRUE(closed) << "the signal never reached the program";
     EXPECT_EQ(netName(chosen), QStringLiteral("终端"));
-    EXPECT_FALSE(form->form3->isVisible());
+    EXPECT_FALSE(form->floatingBar->isVisible());
     // The settings are written, with the place the feed reached.
     ASSERT_TRUE(QFile::exists(ini));
-    EXPECT_EQ(ReadIniKey(ini, QStringLiteral("OPTION"), QStringLiteral("selstratu")),
+    EXPECT_EQ(readIniKey(ini, QStringLiteral("OPTION"), QStringLiteral("selstratu")),
               QStringLiteral("29"));
 }
 
@@ -297,11 +294,11 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(StealthX11::SetUp());
         form.reset();
-        form = std::make_unique<Form1>(realDialogs, *windows);
-        form->Load(QString());
+        form = std::make_unique<MainWindow>(realDialogs, *windows);
+        form->start(QString());
         settle();
-        form->Text1->setText(hundred());
-        form->Text1->setSelStart(0);
+        form->plainView->setText(hundred());
+        form->plainView->setCaret(0);
     }
     QtDialogs realDialogs;
 };
@@ -311,8 +308,8 @@ TEST_F(ChosenWindowX11, TheRealPromptStartsTheCapture)
     const Window chosen = makeWindow(QStringLiteral("记事本 - 无标题"));
     for (bool byEnter : {false, true}) {
         SCOPED_TRACE(byEnter ? "Enter" : "OK button");
-        form->Frame2->show();
-        form->OpenMeClick();
+        form->stealthPanel->show();
+        form->restoreFromTray();
         QString prompt;
         {
             Answerer<QMessageBox> answer([&](QMessageBox *box) {
@@ -322,11 +319,11 @@ TEST_F(ChosenWindowX11, TheRealPromptStartsTheCapture)
                 else
                     box->button(QMessageBox::Ok)->click();
             });
-            form->Option1[1]->click();
+            form->targetOptions[1]->click();
         }
         EXPECT_EQ(prompt, QStringLiteral("请打开欲指定的窗口，保持五秒钟"));
-        ASSERT_TRUE(form->Timer3->isActive());
-        EXPECT_TRUE(form->Option1[1]->isChecked());
+        ASSERT_TRUE(form->captureTimer->isActive());
+        EXPECT_TRUE(form->targetOptions[1]->isChecked());
         EXPECT_TRUE(form->isHidden() || form->isMinimized()); // out of the way
 
         focus(chosen);
@@ -335,18 +332,18 @@ TEST_F(ChosenWindowX11, TheRealPromptStartsTheCapture)
                 prompt = box->text();
                 box->button(QMessageBox::Ok)->click();
             });
-            form->stealth->Timer3Timer();
+            form->stealth->captureFrontWindow();
         }
         EXPECT_EQ(prompt, QStringLiteral("窗口已经指定,请继续阅读"));
-        EXPECT_EQ(form->m.TargetWnd, WindowHandle(chosen));
-        EXPECT_TRUE(form->Option1[1]->isChecked());
+        EXPECT_EQ(form->state.targetWindow, WindowHandle(chosen));
+        EXPECT_TRUE(form->targetOptions[1]->isChecked());
 
-        form->Text1->setSelStart(0);
-        form->Command3->click();
+        form->plainView->setCaret(0);
+        form->startButton->click();
         settle();
-        form->stealth->Timer2Timer();
+        form->stealth->feedStep();
         EXPECT_EQ(netName(chosen), chars(1, 30));
-        form->Command4->click();
+        form->stopButton->click();
         EXPECT_EQ(netName(chosen), QStringLiteral("记事本 - 无标题"));
     }
 }
@@ -356,16 +353,16 @@ TEST_F(StealthX11, ChosenWindowGetsItsOwnTitleBackAtStop)
     const Window other = makeWindow(QStringLiteral("别的窗口"));
     const Window chosen = makeWindow(QStringLiteral("记事本 - 无标题"));
     choose(chosen);
-    EXPECT_EQ(form->m.TargetTitle, QStringLiteral("记事本 - 无标题"));
+    EXPECT_EQ(form->state.targetTitle, QStringLiteral("记事本 - 无标题"));
     focus(other); // the focus no longer matters
-    form->Command3->click();
+    form->startButton->click();
     settle();
-    form->stealth->Timer2Timer();
-    form->stealth->Timer2Timer();
+    form->stealth->feedStep();
+    form->stealth->feedStep();
     EXPECT_EQ(netName(chosen), chars(31, 60));
     EXPECT_EQ(netName(other), QStringLiteral("别的窗口"));
 
-    form->Command4->click();
+    form->stopButton->click();
     EXPECT_EQ(netName(chosen), QStringLiteral("记事本 - 无标题"));
     EXPECT_EQ(windows->windowTitle(chosen), QStringLiteral("记事本 - 无标题"));
     EXPECT_EQ(netName(other), QStringLiteral("别的窗口"));
@@ -375,16 +372,16 @@ TEST_F(StealthX11, ClosingTheProgramDuringAFeedRestoresTheTitle)
 {
     const Window chosen = makeWindow(QStringLiteral("终端"));
     choose(chosen);
-    form->Command3->click();
+    form->startButton->click();
     settle();
-    form->stealth->Timer2Timer();
+    form->stealth->feedStep();
     ASSERT_EQ(netName(chosen), chars(1, 30));
-    ASSERT_TRUE(form->form3->isVisible());
+    ASSERT_TRUE(form->floatingBar->isVisible());
 
     EXPECT_TRUE(form->close());
     EXPECT_EQ(netName(chosen), QStringLiteral("终端"));
-    EXPECT_FALSE(form->form3->isVisible());
-    EXPECT_FALSE(form->Timer2->isActive());
+    EXPECT_FALSE(form->floatingBar->isVisible());
+    EXPECT_FALSE(form->feedTimer->isActive());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The tray icon against a real tray host: trayer, started by the test under
 // Xvfb. Without trayer, or when no tray appears in time, the tests skip.
-#include "formfixture.h"
+#include "mainwindowfixture.h"
 
 #include "platform/taskbar.h"
 #include "textview/readingview.h"
@@ -44,17 +44,17 @@ bool waitUntil(const std::function<bool()> &done, int boundMs = 10000)
     return true;
 }
 
-class TrayX11 : public FormFixture, public X11Client
+class TrayX11 : public MainWindowFixture, public X11Client
 {
 protected:
     void SetUp() override
     {
-        FormFixture::SetUp();
+        MainWindowFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(openDisplay());
     }
     void TearDown() override
     {
-        FormFixture::TearDown();
+        MainWindowFixture::TearDown();
         if (trayer.state() != QProcess::NotRunning) {
             trayer.terminate();
             if (!trayer.waitForFinished(5000)) {
@@ -160,7 +160,7 @@ TEST_F(TrayX11, WithoutATrayTheWindowKeepsItsTaskBarEntryAndMinimisesNormally)
     if (trayOwned())
         GTEST_SKIP() << "a tray runs on this display";
     ASSERT_TRUE(noTrayForQt());
-    Form1 &f = start();
+    MainWindow &f = start();
     ASSERT_TRUE(waitUntil([&] { return mapped(&f); }));
     EXPECT_FALSE(f.trayAvailable());
     EXPECT_FALSE(skipsTaskbar(f.windowHandle()));
@@ -175,7 +175,7 @@ TEST_F(TrayX11, IconDocksAndTheWindowLeavesTheTaskBar)
     startTrayHost();
     if (IsSkipped())
         return;
-    Form1 &f = start();
+    MainWindow &f = start();
     ASSERT_TRUE(waitUntil([&] { return docked() && mapped(&f); })) << "the icon did not dock";
     EXPECT_TRUE(f.trayAvailable());
     EXPECT_TRUE(skipsTaskbar(f.windowHandle()));
@@ -186,7 +186,7 @@ TEST_F(TrayX11, IconDocksWhenATrayStartsLater)
     if (trayOwned())
         GTEST_SKIP() << "a tray runs on this display";
     ASSERT_TRUE(noTrayForQt());
-    Form1 &f = start();
+    MainWindow &f = start();
     ASSERT_FALSE(f.trayAvailable());
     startTrayHost();
     if (IsSkipped())
@@ -202,14 +202,14 @@ TEST_F(TrayX11, MinimiseHidesIntoTheTrayAndADoubleClickBringsItBack)
     startTrayHost();
     if (IsSkipped())
         return;
-    Form1 &f = start();
+    MainWindow &f = start();
     ASSERT_TRUE(waitUntil([&] { return docked() && mapped(&f); }));
-    f.loader->OpenDocument(largeDocument(QStringLiteral("长篇.txt")));
-    const QString text = f.text12->Text();
+    f.loader->openDocument(largeDocument(QStringLiteral("长篇.txt")));
+    const QString text = f.richView->text();
 
     f.showMinimized();
     ASSERT_TRUE(waitUntil([&] { return f.isHidden() && !mapped(&f); }));
-    EXPECT_EQ(f.stashedRichText(), text);
+    EXPECT_EQ(f.stashedRichViewText(), text);
 
     // A single left click does nothing; the events are seen once the icon
     // has had its release.
@@ -234,8 +234,8 @@ TEST_F(TrayX11, MinimiseHidesIntoTheTrayAndADoubleClickBringsItBack)
     click(Button1, 200100);
     ASSERT_TRUE(waitUntil([&] { return !f.isHidden() && mapped(&f); }));
     EXPECT_FALSE(f.isMinimized());
-    EXPECT_EQ(f.text12->Text(), text);
-    EXPECT_FALSE(f.text12->isHidden());
+    EXPECT_EQ(f.richView->text(), text);
+    EXPECT_FALSE(f.richView->isHidden());
     EXPECT_TRUE(skipsTaskbar(f.windowHandle())); // still out of the task bar
 }
 
@@ -244,15 +244,15 @@ TEST_F(TrayX11, RightClickOpensTheTrayMenu)
     startTrayHost();
     if (IsSkipped())
         return;
-    Form1 &f = start();
+    MainWindow &f = start();
     ASSERT_TRUE(waitUntil([&] { return docked(); }));
     click(Button3, 300000);
-    ASSERT_TRUE(waitUntil([&] { return f.Meminico->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return f.trayMenu->isVisible(); }));
     QStringList items;
-    for (QAction *a : f.Meminico->actions())
+    for (QAction *a : f.trayMenu->actions())
         items << a->text();
     EXPECT_EQ(items, (QStringList{"打开", "退出"}));
-    f.Meminico->hide();
+    f.trayMenu->hide();
 }
 
 } // namespace

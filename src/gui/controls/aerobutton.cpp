@@ -40,13 +40,13 @@ void AeroButton::restyle()
 void AeroButton::enterEvent(QEnterEvent *event)
 {
     QPushButton::enterEvent(event);
-    emit MouseEnter();
+    emit hovered();
 }
 
 void AeroButton::leaveEvent(QEvent *event)
 {
     QPushButton::leaveEvent(event);
-    emit MouseLeave();
+    emit unhovered();
 }
 
 } // namespace qm

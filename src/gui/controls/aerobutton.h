@@ -21,19 +21,19 @@ class AeroButton : public QPushButton
 public:
     explicit AeroButton(const QString &caption = {}, QWidget *parent = nullptr);
 
-    QString Caption() const { return text(); }
+    QString caption() const { return text(); }
     void setCaption(const QString &caption) { setText(caption); }
 
-    QString Tag() const { return m_tag; }
+    QString tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }
 
-    QColor BackColor() const { return m_back; }
+    QColor backColour() const { return m_back; }
     void setBackColor(const QColor &color);
     void setForeColor(const QColor &color);
 
 signals:
-    void MouseEnter();
-    void MouseLeave();
+    void hovered();
+    void unhovered();
 
 protected:
     void enterEvent(QEnterEvent *event) override;

@@ -21,7 +21,7 @@ HistoryMenu::HistoryMenu(QMenu *menu, QObject *parent) : QObject(parent), m_menu
     m_separator = new QAction(this);
     m_separator->setSeparator(true);
     m_clear = new QAction(QStringLiteral("清除阅读纪录"), this);
-    m_clear->setObjectName(QStringLiteral("Lishiq"));
+    m_clear->setObjectName(QStringLiteral("clearHistoryAction"));
     connect(m_clear, &QAction::triggered, this, &HistoryMenu::clearClicked);
     // A long history is put into the menu when the menu is first wanted,
     // not at start-up.
@@ -58,7 +58,7 @@ void HistoryMenu::rebuild()
     while (m_actions.size() < m_items.size()) {
         const int index = int(m_actions.size());
         auto *a = new QAction(this);
-        a->setObjectName(QStringLiteral("Lishi%1").arg(index));
+        a->setObjectName(QStringLiteral("historyItem%1").arg(index));
         connect(a, &QAction::triggered, this, [this, index] { emit itemClicked(index); });
         m_menu->addAction(a);
         m_actions.append(a);

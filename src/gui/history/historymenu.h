@@ -1,5 +1,5 @@
 #pragma once
-// The `Lishi` menu array: item 0 is "继续上次阅读", items 1..n the documents
+// The `historyMenu` menu array: item 0 is "继续上次阅读", items 1..n the documents
 // read, most recent first (caption = path, tag = caret as decimal text).
 // The captions are kept here as data; the QActions only show them, so a
 // path holding "&" stays exactly what it is.
@@ -26,7 +26,7 @@ class HistoryMenu : public QObject
     Q_OBJECT
 public:
     // Fills `menu` ("最近阅读(&L)") with item 0, the entries, a separator and
-    // `Lishiq` ("清除阅读纪录").
+    // `clearHistoryAction` ("清除阅读纪录").
     explicit HistoryMenu(QMenu *menu, QObject *parent = nullptr);
 
     int count() const { return int(m_items.size()); } // entries + 1

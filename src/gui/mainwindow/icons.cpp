@@ -23,14 +23,16 @@ QIcon drawIcon(const QColor &face, const QColor &page)
         p.drawRoundedRect(QRectF(0, 0, size, size), r, r);
         // An open book: two pages meeting at the spine.
         p.setBrush(page);
-        const qreal m = size * 0.18;
+        const qreal state = size * 0.18;
         const qreal mid = size / 2.0;
-        QPolygonF left{
-            {m, size * 0.28}, {mid - 1, size * 0.34}, {mid - 1, size * 0.80}, {m, size * 0.74}};
-        QPolygonF right{{size - m, size * 0.28},
+        QPolygonF left{{state, size * 0.28},
+                       {mid - 1, size * 0.34},
+                       {mid - 1, size * 0.80},
+                       {state, size * 0.74}};
+        QPolygonF right{{size - state, size * 0.28},
                         {mid + 1, size * 0.34},
                         {mid + 1, size * 0.80},
-                        {size - m, size * 0.74}};
+                        {size - state, size * 0.74}};
         p.drawPolygon(left);
         p.drawPolygon(right);
         p.end();

@@ -5,6 +5,6 @@
 
 namespace qm
 {
-QIcon builtInIcon(); // `Image1`'s picture
-QIcon hiddenIcon();  // `Image2ico`'s picture, the usual window icon
+QIcon builtInIcon(); // `appIcon`'s picture
+QIcon hiddenIcon();  // `hiddenStateIcon`'s picture, the usual window icon
 } // namespace qm

@@ -36,7 +36,7 @@ DriveList::DriveList(QWidget *parent) : QComboBox(parent)
     connect(this, &QComboBox::currentIndexChanged, this, &DriveList::onIndexChanged);
     const QString start = mountPointOf(resolvedPath(QDir::currentPath()), mountPoints());
     setCurrentIndex(std::max(0, findData(start)));
-    m_drive = Drive();
+    m_drive = drive();
 }
 
 bool DriveList::isListedFileSystem(const QByteArray &type, const QString &mountPoint)
@@ -98,7 +98,7 @@ void DriveList::fill()
     }
 }
 
-QString DriveList::Drive() const
+QString DriveList::drive() const
 {
     return currentData().toString();
 }
@@ -124,7 +124,7 @@ void DriveList::setDrive(const QString &path)
         const QString actual = QDir::cleanPath(volume.rootPath());
         if (actual.size() > root.size() && isUnder(resolved, actual) &&
             isListedFileSystem(volume.fileSystemType(), actual)) {
-            Refresh();
+            refresh();
             root = mountPointOf(resolved, mountPoints());
         }
     }
@@ -133,7 +133,7 @@ void DriveList::setDrive(const QString &path)
         setCurrentIndex(index);
 }
 
-void DriveList::Refresh()
+void DriveList::refresh()
 {
     const QString before = m_drive;
     fill();
@@ -149,11 +149,11 @@ void DriveList::Refresh()
 
 void DriveList::onIndexChanged()
 {
-    const QString now = Drive();
+    const QString now = drive();
     if (now == m_drive)
         return;
     m_drive = now;
-    emit Change();
+    emit changed();
 }
 
 } // namespace qm

@@ -1,5 +1,5 @@
 #pragma once
-// The side bar's drive list (`Drive1`): the mounted file systems a user keeps
+// The side bar's drive list (`driveList`): the mounted file systems a user keeps
 // files on, by mount point. The drive of a path is the mount point that holds
 // it. A QComboBox, so it is reachable through accessibility.
 
@@ -15,7 +15,7 @@ namespace qm
 class DriveList : public QComboBox
 {
     Q_OBJECT
-    Q_PROPERTY(QString Drive READ Drive WRITE setDrive NOTIFY Change)
+    Q_PROPERTY(QString drive READ drive WRITE setDrive NOTIFY changed)
 public:
     // Reads the mounted file systems and selects the drive of the process's
     // current folder.
@@ -23,17 +23,17 @@ public:
 
     // Mount point of the chosen entry ("/", "/home", "/media/u/USB"); "" only
     // when the list is empty.
-    QString Drive() const;
+    QString drive() const;
 
     // Selects the mount point holding `path` (a file or folder, existing or
     // not; a relative path counts from the current folder). A file system
-    // mounted since the list was read is picked up. Change() is raised when
+    // mounted since the list was read is picked up. changed() is raised when
     // the chosen drive differs from before.
     void setDrive(const QString &path);
 
     // Re-reads the mounted file systems, keeping the chosen drive when it is
-    // still mounted (else "/" is chosen and Change() raised).
-    void Refresh();
+    // still mounted (else "/" is chosen and changed() raised).
+    void refresh();
 
     // Mount points in list order (ascending, "/" first).
     QStringList mountPoints() const;
@@ -51,7 +51,7 @@ public:
 
 signals:
     // The chosen drive changed, by the user or by code.
-    void Change();
+    void changed();
 
 private:
     void fill();

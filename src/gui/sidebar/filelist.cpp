@@ -34,7 +34,7 @@ FileList::FileList(QWidget *parent) : QListWidget(parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSortingEnabled(false); // rows are inserted in fileNameLess order
     setUniformItemSizes(true);
-    connect(this, &QListWidget::itemClicked, this, [this] { emit Click(); });
+    connect(this, &QListWidget::itemClicked, this, [this] { emit fileChosen(); });
     setPath(QDir::currentPath());
 }
 
@@ -54,7 +54,7 @@ void FileList::setPattern(const QString &pattern)
     reload(true);
 }
 
-void FileList::Refresh()
+void FileList::refresh()
 {
     reload(true);
 }
@@ -101,7 +101,7 @@ void FileList::reload(bool keepSelection)
     }
 }
 
-QString FileList::FileName(int row) const
+QString FileList::fileName(int row) const
 {
     const QListWidgetItem *it = item(row);
     return it ? it->text() : QString();
@@ -115,7 +115,7 @@ QString FileList::filePath(int row) const
     return m_path.endsWith(u'/') ? m_path + it->text() : m_path + u'/' + it->text();
 }
 
-bool FileList::Selected(int row) const
+bool FileList::isRowSelected(int row) const
 {
     const QListWidgetItem *it = item(row);
     return it && it->isSelected();
@@ -142,7 +142,7 @@ void FileList::keyPressEvent(QKeyEvent *event)
     const int row = currentRow();
     QListWidget::keyPressEvent(event);
     if (selectedRows() != before || currentRow() != row)
-        emit Click();
+        emit fileChosen();
 }
 
 } // namespace qm

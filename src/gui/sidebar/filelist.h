@@ -1,5 +1,5 @@
 #pragma once
-// The side bar's file list (`File1`): the files of one folder that match a
+// The side bar's file list (`fileList`): the files of one folder that match a
 // pattern, in name order, with extended selection (Shift and Ctrl with the
 // mouse). A QListWidget, so each row is reachable through accessibility.
 
@@ -20,42 +20,41 @@ bool fileNameLess(const QString &a, const QString &b);
 class FileList : public QListWidget
 {
     Q_OBJECT
-    Q_PROPERTY(QString Path READ Path WRITE setPath)
-    Q_PROPERTY(QString Pattern READ Pattern WRITE setPattern)
+    Q_PROPERTY(QString path READ path WRITE setPath)
+    Q_PROPERTY(QString pattern READ pattern WRITE setPattern)
 public:
     explicit FileList(QWidget *parent = nullptr);
 
     // The folder shown, absolute and clean ("/" for the root, no trailing "/"
     // otherwise). Setting another folder re-reads the list with nothing
-    // selected; setting the same folder is a Refresh(). A folder that is
+    // selected; setting the same folder is a refresh(). A folder that is
     // missing or unreadable shows an empty list.
-    QString Path() const { return m_path; }
+    QString path() const { return m_path; }
     void setPath(const QString &folder);
 
     // Name patterns, several separated by ";" ("*.txt;*.rtf"); "*.txt" by
     // default. Matching ignores case, so NOVEL.TXT shows with "*.txt".
-    QString Pattern() const { return m_pattern; }
+    QString pattern() const { return m_pattern; }
     void setPattern(const QString &pattern);
 
     // Re-reads the folder; names still present keep their selection and the
     // current row.
-    void Refresh();
+    void refresh();
 
-    int ListCount() const { return count(); }
     // The file name of a row ("" outside the list) and its full path (folder,
     // one "/", name; no doubled "/" at the root).
-    QString FileName(int row) const;
+    QString fileName(int row) const;
     QString filePath(int row) const;
 
-    bool Selected(int row) const;
+    bool isRowSelected(int row) const;
     void setSelected(int row, bool selected);
-    // Selected rows in list order.
+    // isRowSelected rows in list order.
     QList<int> selectedRows() const;
 
 signals:
     // The user changed the selection or the current row with the mouse or
     // the keyboard (not emitted for changes made by code or by a re-read).
-    void Click();
+    void fileChosen();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

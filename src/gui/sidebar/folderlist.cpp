@@ -51,10 +51,10 @@ void FolderList::setPath(const QString &path)
         return;
     m_path = target;
     rebuild();
-    emit Change();
+    emit changed();
 }
 
-void FolderList::Refresh()
+void FolderList::refresh()
 {
     QString path = m_path;
     while (!isFolder(path) && path != QStringLiteral("/")) {
@@ -65,7 +65,7 @@ void FolderList::Refresh()
     m_path = path;
     rebuild();
     if (moved)
-        emit Change();
+        emit changed();
 }
 
 void FolderList::enter(QTreeWidgetItem *item)
@@ -76,7 +76,7 @@ void FolderList::enter(QTreeWidgetItem *item)
     if (isFolder(target))
         setPath(target);
     else
-        Refresh(); // the folder went away since the list was read
+        refresh(); // the folder went away since the list was read
 }
 
 QString FolderList::itemPath(const QTreeWidgetItem *item) const

@@ -2,11 +2,11 @@
 
 #include "gui/controls/optionbutton.h"
 
-#include "textview/readingview.h"
-#include "core/module1.h"
 #include "core/numbers.h"
+#include "core/readerstate.h"
 #include "platform/dialogs.h"
 #include "platform/foreignwindows.h"
+#include "textview/readingview.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -33,15 +33,16 @@ bool shown(const QWidget *w)
 
 } // namespace
 
-StealthController::StealthController(StealthParts parts, Module1 &m_, ForeignWindows &windows_,
-                                     Dialogs &dialogs_, std::unique_ptr<Form3> bar, QObject *parent)
-    : QObject(parent), p(std::move(parts)), m(m_), windows(windows_), dialogs(dialogs_),
+StealthController::StealthController(StealthParts parts, ReaderState &m_, ForeignWindows &windows_,
+                                     Dialogs &dialogs_, std::unique_ptr<FloatingBar> bar,
+                                     QObject *parent)
+    : QObject(parent), parts(std::move(parts)), state(m_), windows(windows_), dialogs(dialogs_),
       m_bar(std::move(bar))
 {
     m_bar->setFeedControl(this);
-    p.Text2->installEventFilter(this);
-    p.Text3->installEventFilter(this);
-    m_intervalMs = p.Timer2->interval();
+    parts.chunkSizeField->installEventFilter(this);
+    parts.intervalField->installEventFilter(this);
+    m_intervalMs = parts.feedTimer->interval();
 }
 
 StealthController::~StealthController()
@@ -53,14 +54,15 @@ StealthController::~StealthController()
 
 feed::Target StealthController::target() const
 {
-    if (!p.Option1[2]->isChecked())
+    if (!parts.targetOptions[2]->isChecked())
         return feed::Target::Title;
-    return p.Option3->isChecked() ? feed::Target::BarTwoLines : feed::Target::BarOneLine;
+    return parts.doubleLineOption->isChecked() ? feed::Target::BarTwoLines
+                                               : feed::Target::BarOneLine;
 }
 
 void StealthController::setCaption(const QString &caption)
 {
-    p.mainWindow->setWindowTitle(caption);
+    parts.mainWindow->setWindowTitle(caption);
 }
 
 void StealthController::applyInterval(int ms)
@@ -68,23 +70,23 @@ void StealthController::applyInterval(int ms)
     m_intervalMs = ms;
     // A running feed takes the new pace at once.
     if (m_timerOn)
-        p.Timer2->start(ms == 0 ? kParkedMs : ms);
+        parts.feedTimer->start(ms == 0 ? kParkedMs : ms);
     else
-        p.Timer2->setInterval(ms == 0 ? kParkedMs : ms);
+        parts.feedTimer->setInterval(ms == 0 ? kParkedMs : ms);
 }
 
 void StealthController::setFeedRunning(bool on)
 {
     m_timerOn = on;
     if (on)
-        p.Timer2->start(m_intervalMs == 0 ? kParkedMs : m_intervalMs);
+        parts.feedTimer->start(m_intervalMs == 0 ? kParkedMs : m_intervalMs);
     else
-        p.Timer2->stop();
+        parts.feedTimer->stop();
 }
 
 void StealthController::enableTargets()
 {
-    for (QRadioButton *o : p.Option1)
+    for (QRadioButton *o : parts.targetOptions)
         o->setEnabled(true);
 }
 
@@ -96,7 +98,7 @@ void StealthController::feedEnded()
 
 void StealthController::restoreTargetWindow()
 {
-    windows.restoreWindow(m.TargetWnd);
+    windows.restoreWindow(state.targetWindow);
 }
 
 void StealthController::writeTitle(WindowHandle window, const QString &text)
@@ -104,7 +106,7 @@ void StealthController::writeTitle(WindowHandle window, const QString &text)
     if (!window)
         return;
     // The main window's own caption is no title to give back.
-    if (window != WindowHandle(p.mainWindow->internalWinId()) && !m_held.count(window))
+    if (window != WindowHandle(parts.mainWindow->internalWinId()) && !m_held.count(window))
         m_held[window].own = windows.windowTitle(window);
     windows.setWindowTitle(window, text);
     if (const auto it = m_held.find(window); it != m_held.end())
@@ -121,7 +123,7 @@ void StealthController::giveTitleBack(WindowHandle window)
     m_held.erase(it);
 }
 
-void StealthController::RestoreTargetTitle()
+void StealthController::restoreTargetTitle()
 {
     while (!m_held.empty())
         giveTitleBack(m_held.begin()->first);
@@ -129,18 +131,18 @@ void StealthController::RestoreTargetTitle()
 
 void StealthController::leaveCaretBeforeLastChunk()
 {
-    const auto caret = feed::stopCaret(*p.FeedPos, m.ChunkSize);
+    const auto caret = feed::stopCaret(*parts.feedPos, state.splitPartSize);
     if (!caret)
         return;
     // The place is the reading position too, so the history keeps it.
-    if (ViewStash *stash = p.richStash ? p.richStash() : nullptr) {
+    if (ViewStash *stash = parts.richStash ? parts.richStash() : nullptr) {
         stash->caret = qMin<qint64>(*caret, stash->text.size());
-        m.CurSelStart = qint32(stash->caret);
+        state.recordedCaret = qint32(stash->caret);
     }
-    for (ReadingView *view : {p.Text1, p.text12}) {
+    for (ReadingView *view : {parts.plainView, parts.richView}) {
         if (shown(view)) {
-            view->setSelStart(*caret);
-            m.CurSelStart = qint32(view->SelStart());
+            view->setCaret(*caret);
+            state.recordedCaret = qint32(view->caret());
         }
     }
 }
@@ -149,14 +151,14 @@ void StealthController::finishFeed()
 {
     setFeedRunning(false);
     setCaption(feed::finishedCaption());
-    p.Command3->setEnabled(true);
-    RestoreTargetTitle();
+    parts.startButton->setEnabled(true);
+    restoreTargetTitle();
     m_bar->hide();
     enableTargets();
     leaveCaretBeforeLastChunk();
 }
 
-void StealthController::stopFeed()
+void StealthController::endFeedAtShutdown()
 {
     if (m_bar->isVisible())
         finishFeed();
@@ -164,77 +166,79 @@ void StealthController::stopFeed()
 
 // --- Start, step, end, stop ---------------------------------------------------
 
-void StealthController::Command3Click()
+void StealthController::startFeed()
 {
-    ReadingView *view = shown(p.Text1) ? p.Text1 : p.text12;
-    const auto start = feed::start(view->Text(), qint32(view->SelStart()));
+    ReadingView *view = shown(parts.plainView) ? parts.plainView : parts.richView;
+    const auto start = feed::start(view->text(), qint32(view->caret()));
     if (!start)
         return;
-    *p.FeedText = start->feedText;
-    if (shown(p.Text1) || shown(p.text12))
-        *p.FeedPos = start->feedPos;
+    *parts.feedText = start->feedText;
+    if (shown(parts.plainView) || shown(parts.richView))
+        *parts.feedPos = start->feedPos;
 
     // Values a field gives that no chunk or timer can take keep the
     // previous ones.
-    if (const auto size = feed::chunkSize(p.Text2->text()))
-        m.ChunkSize = *size;
-    if (const auto ms = feed::intervalMs(p.Text3->text()))
+    if (const auto size = feed::chunkSize(parts.chunkSizeField->text()))
+        state.splitPartSize = *size;
+    if (const auto ms = feed::intervalMs(parts.intervalField->text()))
         m_intervalMs = *ms;
     setFeedRunning(true);
 
-    m_bar->setWindowIcon(p.mainWindow->windowIcon());
-    m_bar->BarTakeLook(p.Text1->foreColor(), p.Text1->backColor(), p.Text1->font());
-    if (p.Option1[2]->isChecked()) {
-        p.Option1[0]->setEnabled(false);
-        p.Option1[1]->setEnabled(false);
-        m_bar->BarShowAsTextBar(p.Option3->isChecked());
+    m_bar->setWindowIcon(parts.mainWindow->windowIcon());
+    m_bar->takeLook(parts.plainView->foreColor(), parts.plainView->backColor(),
+                    parts.plainView->font());
+    if (parts.targetOptions[2]->isChecked()) {
+        parts.targetOptions[0]->setEnabled(false);
+        parts.targetOptions[1]->setEnabled(false);
+        m_bar->showAsTextBar(parts.doubleLineOption->isChecked());
         m_bar->show();
-        if (p.hideMain)
-            p.hideMain();
+        if (parts.hideMain)
+            parts.hideMain();
     } else {
-        m_bar->BarShowAsControlStrip();
-        if (p.minimizeMain)
-            p.minimizeMain();
+        m_bar->showAsControlStrip();
+        if (parts.minimizeMain)
+            parts.minimizeMain();
     }
-    p.Command3->setEnabled(false);
+    parts.startButton->setEnabled(false);
 }
 
-void StealthController::Timer2Timer()
+void StealthController::feedStep()
 {
-    const WindowHandle previous = m.TargetWnd;
+    const WindowHandle previous = state.targetWindow;
     const feed::Target to = target();
-    const feed::Step s = feed::step(*p.FeedText, *p.FeedPos, m.ChunkSize, to, *p.FeedChunk);
-    *p.FeedChunk = s.chunk;
+    const feed::Step s =
+        feed::step(*parts.feedText, *parts.feedPos, state.splitPartSize, to, *parts.feedChunk);
+    *parts.feedChunk = s.chunk;
     if (s.finished) {
         endOfText();
         return;
     }
 
-    if (p.Option1[0]->isChecked()) {
-        m.TargetWnd = windows.foregroundWindow();
+    if (parts.targetOptions[0]->isChecked()) {
+        state.targetWindow = windows.foregroundWindow();
         // The window the text leaves gets its own title back.
-        if (m.TargetWnd != previous)
+        if (state.targetWindow != previous)
             giveTitleBack(previous);
     }
     if (to == feed::Target::Title) {
-        writeTitle(m.TargetWnd, s.chunk);
+        writeTitle(state.targetWindow, s.chunk);
     } else if (to == feed::Target::BarTwoLines) {
         // The older line moves up, the new one comes in below it.
-        m_bar->WriteLine1(m_bar->Label3->text(), true);
-        m_bar->WriteLine2(s.chunk);
+        m_bar->writeLineOne(m_bar->lineTwoLabel->text(), true);
+        m_bar->writeLineTwo(s.chunk);
     } else {
-        m_bar->WriteLine1(s.chunk, false);
+        m_bar->writeLineOne(s.chunk, false);
     }
-    *p.FeedPos = s.feedPos;
+    *parts.feedPos = s.feedPos;
 
     if (s.caret)
-        p.Text1->setSelStart(*s.caret);
+        parts.plainView->setCaret(*s.caret);
     setCaption(s.caption);
     // When the main window itself is in front, its caption replaces the
     // chunk in the same step.
-    if (to == feed::Target::Title && m.TargetWnd != 0 &&
-        m.TargetWnd == WindowHandle(p.mainWindow->internalWinId()))
-        windows.setWindowTitle(m.TargetWnd, s.caption);
+    if (to == feed::Target::Title && state.targetWindow != 0 &&
+        state.targetWindow == WindowHandle(parts.mainWindow->internalWinId()))
+        windows.setWindowTitle(state.targetWindow, s.caption);
 }
 
 void StealthController::endOfText()
@@ -242,7 +246,7 @@ void StealthController::endOfText()
     finishFeed();
 }
 
-void StealthController::Command4Click()
+void StealthController::stopFeed()
 {
     if (m_bar->isVisible()) {
         finishFeed();
@@ -255,101 +259,102 @@ void StealthController::Command4Click()
 
 // --- Target choice and capture --------------------------------------------------
 
-void StealthController::Option1Click()
+void StealthController::targetChosen()
 {
-    p.Frame4->setVisible(p.Option1[2]->isChecked());
+    parts.lineCountFrame->setVisible(parts.targetOptions[2]->isChecked());
     if (m_timerOn)
         return;
-    if (!p.Option1[1]->isChecked() || !shown(p.Frame2))
+    if (!parts.targetOptions[1]->isChecked() || !shown(parts.stealthPanel))
         return;
-    if (p.minimizeMain)
-        p.minimizeMain();
+    if (parts.minimizeMain)
+        parts.minimizeMain();
     MessageRequest q;
     q.text = QStringLiteral("请打开欲指定的窗口，保持五秒钟");
     q.title = QStringLiteral("提醒");
     q.buttons = MsgButtons::OkCancel;
     q.icon = MsgIcon::Warning;
     q.systemModal = true;
-    if (dialogs.message(p.mainWindow, q) == MsgResult::Ok) {
-        if (p.minimizeMain)
-            p.minimizeMain();
-        p.Timer3->start(5000);
+    if (dialogs.message(parts.mainWindow, q) == MsgResult::Ok) {
+        if (parts.minimizeMain)
+            parts.minimizeMain();
+        parts.captureTimer->start(5000);
         return;
     }
-    if (p.restoreMain)
-        p.restoreMain();
+    if (parts.restoreMain)
+        parts.restoreMain();
     clearTargets();
 }
 
 void StealthController::clearTargets()
 {
-    for (QRadioButton *o : p.Option1)
+    for (QRadioButton *o : parts.targetOptions)
         clearOption(o);
 }
 
-void StealthController::Timer3Timer()
+void StealthController::captureFrontWindow()
 {
     // Titles showing our text go back first, so the window taken is read
     // under its own title.
-    RestoreTargetTitle();
-    m.TargetWnd = windows.foregroundWindow();
-    m.TargetTitle = trimBlanks(windows.windowTitle(m.TargetWnd));
-    p.Timer3->stop();
+    restoreTargetTitle();
+    state.targetWindow = windows.foregroundWindow();
+    state.targetTitle = trimBlanks(windows.windowTitle(state.targetWindow));
+    parts.captureTimer->stop();
     MessageRequest q;
     q.text = QStringLiteral("窗口已经指定,请继续阅读");
     q.title = QStringLiteral("提醒");
     q.icon = MsgIcon::Warning;
     q.systemModal = true;
-    dialogs.message(p.mainWindow, q);
-    if (p.restoreMain)
-        p.restoreMain();
+    dialogs.message(parts.mainWindow, q);
+    if (parts.restoreMain)
+        parts.restoreMain();
 }
 
-void StealthController::Option2Click()
+void StealthController::singleLineChosen()
 {
     m_bar->setSecondLineShown(false);
 }
 
-void StealthController::Option3Click()
+void StealthController::doubleLineChosen()
 {
     m_bar->setSecondLineShown(true);
 }
 
 // --- Parameters -------------------------------------------------------------------
 
-void StealthController::Command6Click()
+void StealthController::intervalDown()
 {
-    if (const auto text = feed::text3AfterSpin(p.Text3->text(), feed::Direction::Down))
-        p.Text3->setText(*text);
+    if (const auto text = feed::text3AfterSpin(parts.intervalField->text(), feed::Direction::Down))
+        parts.intervalField->setText(*text);
 }
 
-void StealthController::Command7Click()
+void StealthController::intervalUp()
 {
-    if (const auto text = feed::text3AfterSpin(p.Text3->text(), feed::Direction::Up))
-        p.Text3->setText(*text);
+    if (const auto text = feed::text3AfterSpin(parts.intervalField->text(), feed::Direction::Up))
+        parts.intervalField->setText(*text);
 }
 
-void StealthController::Text2Change()
+void StealthController::chunkSizeEdited()
 {
-    if (const auto size = feed::chunkSizeAfterEdit(p.Text2->text()))
-        m.ChunkSize = *size;
+    if (const auto size = feed::chunkSizeAfterEdit(parts.chunkSizeField->text()))
+        state.splitPartSize = *size;
 }
 
-void StealthController::Text3Change()
+void StealthController::intervalEdited()
 {
-    if (const auto ms = feed::intervalMs(p.Text3->text()))
+    if (const auto ms = feed::intervalMs(parts.intervalField->text()))
         applyInterval(*ms);
 }
 
 bool StealthController::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched != p.Text2 && watched != p.Text3) || event->type() != QEvent::KeyPress)
+    if ((watched != parts.chunkSizeField && watched != parts.intervalField) ||
+        event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     auto *field = static_cast<QLineEdit *>(watched);
     if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
         const auto dir = key->key() == Qt::Key_Up ? feed::Direction::Up : feed::Direction::Down;
-        if (field == p.Text2) {
+        if (field == parts.chunkSizeField) {
             field->setText(feed::text2AfterArrow(field->text(), dir));
         } else if (const auto text = feed::text3AfterArrow(field->text(), dir)) {
             field->setText(*text);

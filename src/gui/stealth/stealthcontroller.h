@@ -6,7 +6,7 @@
 // reaches other programs' windows only through ForeignWindows.
 
 #include "core/feedlogic.h"
-#include "gui/stealth/form3.h"
+#include "gui/stealth/floatingbar.h"
 
 #include "platform/foreignwindows.h"
 #include <QObject>
@@ -27,29 +27,29 @@ namespace qm
 class Dialogs;
 class ForeignWindows;
 class ReadingView;
-struct Module1;
+struct ReaderState;
 struct ViewStash;
 
 // The main window's parts the feed works with.
 struct StealthParts {
     QWidget *mainWindow = nullptr; // caption, owner of the message boxes
-    ReadingView *Text1 = nullptr;
-    ReadingView *text12 = nullptr;
-    QWidget *Frame2 = nullptr;
-    QLineEdit *Text2 = nullptr;          // characters per step
-    QLineEdit *Text3 = nullptr;          // seconds per step
-    QAbstractButton *Command3 = nullptr; // "开始"
-    QAbstractButton *Command4 = nullptr; // "停止"
-    std::array<QRadioButton *, 3> Option1{};
-    QWidget *Frame4 = nullptr;
-    QRadioButton *Option2 = nullptr; // "单行"
-    QRadioButton *Option3 = nullptr; // "双行"
-    QTimer *Timer2 = nullptr;        // step
-    QTimer *Timer3 = nullptr;        // capture, single shot
+    ReadingView *plainView = nullptr;
+    ReadingView *richView = nullptr;
+    QWidget *stealthPanel = nullptr;
+    QLineEdit *chunkSizeField = nullptr;    // characters per step
+    QLineEdit *intervalField = nullptr;     // seconds per step
+    QAbstractButton *startButton = nullptr; // "开始"
+    QAbstractButton *stopButton = nullptr;  // "停止"
+    std::array<QRadioButton *, 3> targetOptions{};
+    QWidget *lineCountFrame = nullptr;
+    QRadioButton *singleLineOption = nullptr; // "单行"
+    QRadioButton *doubleLineOption = nullptr; // "双行"
+    QTimer *feedTimer = nullptr;              // step
+    QTimer *captureTimer = nullptr;           // capture, single shot
     // The main window's own state of the feed.
-    QString *FeedText = nullptr;
-    qint32 *FeedPos = nullptr;
-    QString *FeedChunk = nullptr;
+    QString *feedText = nullptr;
+    qint32 *feedPos = nullptr;
+    QString *feedChunk = nullptr;
     // The main window into the tray (as minimising does), hidden directly,
     // and back as the tray's "打开" brings it.
     std::function<void()> minimizeMain;
@@ -64,32 +64,33 @@ class StealthController final : public QObject, public FeedControl
 {
     Q_OBJECT
 public:
-    // Takes the bar; Text2 and Text3 get their key filters here.
-    StealthController(StealthParts parts, Module1 &m, ForeignWindows &windows, Dialogs &dialogs,
-                      std::unique_ptr<Form3> bar, QObject *parent = nullptr);
+    // Takes the bar; chunkSizeField and intervalField get their key filters here.
+    StealthController(StealthParts parts, ReaderState &state, ForeignWindows &windows,
+                      Dialogs &dialogs, std::unique_ptr<FloatingBar> bar,
+                      QObject *parent = nullptr);
     ~StealthController() override;
 
-    void Command3Click(); // start
-    void Command4Click(); // stop
-    void Timer2Timer();   // one step
-    void Timer3Timer();   // capture the window in front
-    void Option1Click();
+    void startFeed();          // start
+    void stopFeed();           // stop
+    void feedStep();           // one step
+    void captureFrontWindow(); // capture the window in front
+    void targetChosen();
     // Leaves none of the three targets selected (the steps then write into
-    // whatever window TargetWnd still names).
+    // whatever window targetWindow still names).
     void clearTargets();
-    void Option2Click();
-    void Option3Click();
-    void Command6Click(); // "↓"
-    void Command7Click(); // "↑"
-    void Text2Change();
-    void Text3Change();
+    void singleLineChosen();
+    void doubleLineChosen();
+    void intervalDown(); // "↓"
+    void intervalUp();   // "↑"
+    void chunkSizeEdited();
+    void intervalEdited();
 
     // Every window that still shows our text gets back the title it had
     // before the feed first wrote to it.
-    void RestoreTargetTitle() override;
+    void restoreTargetTitle() override;
     // Ends a running or paused feed as the stop button does (nothing when
     // no feed is shown).
-    void stopFeed();
+    void endFeedAtShutdown();
 
     // The feed's timer is on (a running feed; off when idle or paused), and
     // the interval it runs at; 0 means that no step ever comes.
@@ -118,11 +119,11 @@ private:
     void setCaption(const QString &caption);
     void applyInterval(int ms);
 
-    StealthParts p;
-    Module1 &m;
+    StealthParts parts;
+    ReaderState &state;
     ForeignWindows &windows;
     Dialogs &dialogs;
-    std::unique_ptr<Form3> m_bar;
+    std::unique_ptr<FloatingBar> m_bar;
     bool m_timerOn = false;
     int m_intervalMs = 1000;
     // Each window the running feed wrote to: its own title from before the

@@ -29,8 +29,8 @@ void touch(const QString &path)
 QStringList rows(const FileList &list)
 {
     QStringList names;
-    for (int i = 0; i < list.ListCount(); ++i)
-        names << list.FileName(i);
+    for (int i = 0; i < list.count(); ++i)
+        names << list.fileName(i);
     return names;
 }
 
@@ -80,14 +80,14 @@ TEST_F(Folder, FileListShowsMatchingFilesInNameOrder)
 
     FileList list;
     list.setPath(path());
-    EXPECT_EQ(list.Path(), path());
+    EXPECT_EQ(list.path(), path());
     EXPECT_EQ(rows(list), (QStringList{".hidden.txt", "1.txt", "10.txt", "2.txt", "A.txt", "B.txt",
                                        "b.txt", "NOTE.TXT", "小说.txt"}));
 
     list.setPattern("*.rtf; *.bak");
     EXPECT_EQ(rows(list), (QStringList{"notes.txt.bak", "x.rtf"}));
     list.setPattern("*");
-    EXPECT_EQ(list.ListCount(), 11);
+    EXPECT_EQ(list.count(), 11);
 }
 
 TEST_F(Folder, FileListSelectionAndPaths)
@@ -100,9 +100,9 @@ TEST_F(Folder, FileListSelectionAndPaths)
     FileList list;
     EXPECT_EQ(list.selectionMode(), QAbstractItemView::ExtendedSelection);
     list.setPath(path() + "/"); // a trailing "/" names the same folder
-    EXPECT_EQ(list.Path(), path());
+    EXPECT_EQ(list.path(), path());
     EXPECT_EQ(list.filePath(1), path("2.txt"));
-    EXPECT_EQ(list.FileName(7), QString());
+    EXPECT_EQ(list.fileName(7), QString());
     EXPECT_EQ(list.filePath(-1), QString());
 
     list.setSelected(2, true);
@@ -113,7 +113,7 @@ TEST_F(Folder, FileListSelectionAndPaths)
     // shift underneath.
     touch(path("0.txt"));
     QFile::remove(path("3.txt"));
-    list.Refresh();
+    list.refresh();
     EXPECT_EQ(rows(list), (QStringList{"0.txt", "1.txt", "2.txt"}));
     EXPECT_EQ(list.selectedRows(), (QList<int>{1}));
     list.setPath(path());
@@ -131,10 +131,10 @@ TEST_F(Folder, FileListClickComesFromTheUserOnly)
     FileList list;
     list.setPath(path());
     int clicks = 0;
-    QObject::connect(&list, &FileList::Click, [&] { ++clicks; });
+    QObject::connect(&list, &FileList::fileChosen, [&] { ++clicks; });
 
     list.setSelected(0, true);
-    list.Refresh();
+    list.refresh();
     EXPECT_EQ(clicks, 0);
 
     list.setCurrentRow(0);
@@ -158,17 +158,17 @@ TEST_F(Folder, FileListOfAVanishedFolderIsEmpty)
     FileList list;
     list.setPath(path("gone"));
     list.setSelected(0, true);
-    ASSERT_EQ(list.ListCount(), 1);
+    ASSERT_EQ(list.count(), 1);
 
     ASSERT_TRUE(QDir(path("gone")).removeRecursively());
-    list.Refresh();
-    EXPECT_EQ(list.ListCount(), 0);
+    list.refresh();
+    EXPECT_EQ(list.count(), 0);
     EXPECT_TRUE(list.selectedRows().isEmpty());
 
     list.setPath(path("never/was"));
-    EXPECT_EQ(list.ListCount(), 0);
+    EXPECT_EQ(list.count(), 0);
     list.setPath(QString());
-    EXPECT_EQ(list.ListCount(), 0);
+    EXPECT_EQ(list.count(), 0);
 }
 
 // -------------------------------------------------------------- FolderList
@@ -190,7 +190,7 @@ TEST_F(Folder, FolderListShowsAncestorsThenSubfolders)
 
     FolderList list;
     list.setPath(path());
-    EXPECT_EQ(list.Path(), path());
+    EXPECT_EQ(list.path(), path());
 
     QStringList expected{"/"};
     expected += path().split('/', Qt::SkipEmptyParts);
@@ -212,28 +212,28 @@ TEST_F(Folder, FolderListChangeOnlyWhenTheFolderChanges)
     FolderList list;
     list.setPath(path());
     int changes = 0;
-    QObject::connect(&list, &FolderList::Change, [&] { ++changes; });
+    QObject::connect(&list, &FolderList::changed, [&] { ++changes; });
 
     list.setPath(path("a") + "/");
-    EXPECT_EQ(list.Path(), path("a"));
+    EXPECT_EQ(list.path(), path("a"));
     EXPECT_EQ(changes, 1);
     list.setPath(path("a"));
     EXPECT_EQ(changes, 1);
 
     list.setPath("b"); // relative to the list's folder
-    EXPECT_EQ(list.Path(), path("a/b"));
+    EXPECT_EQ(list.path(), path("a/b"));
     list.setPath("../..");
-    EXPECT_EQ(list.Path(), path());
+    EXPECT_EQ(list.path(), path());
     EXPECT_EQ(changes, 3);
 
     // Not a folder: refused, nothing changes.
     for (const QString &bad : {path("missing"), path("a/file.txt"), QString()})
         list.setPath(bad);
-    EXPECT_EQ(list.Path(), path());
+    EXPECT_EQ(list.path(), path());
     EXPECT_EQ(changes, 3);
 
     list.setPath("/");
-    EXPECT_EQ(list.Path(), QString("/"));
+    EXPECT_EQ(list.path(), QString("/"));
     EXPECT_EQ(chain(list), QStringList{"/"});
 }
 
@@ -244,20 +244,20 @@ TEST_F(Folder, FolderListEntersAnActivatedFolder)
     FolderList list;
     list.setPath(path());
     int changes = 0;
-    QObject::connect(&list, &FolderList::Change, [&] { ++changes; });
+    QObject::connect(&list, &FolderList::changed, [&] { ++changes; });
 
     // Selecting a row alone does not move; Enter on it does.
     list.setCurrentItem(list.currentItem()->child(0));
-    EXPECT_EQ(list.Path(), path());
+    EXPECT_EQ(list.path(), path());
     pressKey(&list, Qt::Key_Return);
-    EXPECT_EQ(list.Path(), path("a"));
+    EXPECT_EQ(list.path(), path("a"));
     EXPECT_EQ(list.subfolders(), QStringList{"inner"});
     EXPECT_EQ(changes, 1);
 
     // An ancestor in the chain goes back up.
     list.setCurrentItem(list.currentItem()->parent());
     pressKey(&list, Qt::Key_Return);
-    EXPECT_EQ(list.Path(), path());
+    EXPECT_EQ(list.path(), path());
     EXPECT_EQ(changes, 2);
 
     // A subfolder removed since the list was read: the list is re-read and
@@ -267,7 +267,7 @@ TEST_F(Folder, FolderListEntersAnActivatedFolder)
     ASSERT_EQ(z->text(0), QString("z"));
     list.setCurrentItem(z);
     pressKey(&list, Qt::Key_Return);
-    EXPECT_EQ(list.Path(), path());
+    EXPECT_EQ(list.path(), path());
     EXPECT_EQ(list.subfolders(), QStringList{"a"});
     EXPECT_EQ(changes, 2);
 }
@@ -278,14 +278,14 @@ TEST_F(Folder, FolderListMovesUpFromAVanishedFolder)
     FolderList list;
     list.setPath(path("a/b/c"));
     int changes = 0;
-    QObject::connect(&list, &FolderList::Change, [&] { ++changes; });
+    QObject::connect(&list, &FolderList::changed, [&] { ++changes; });
 
-    list.Refresh(); // nothing vanished: no change
+    list.refresh(); // nothing vanished: no change
     EXPECT_EQ(changes, 0);
 
     ASSERT_TRUE(QDir(path("a")).removeRecursively());
-    list.Refresh();
-    EXPECT_EQ(list.Path(), path());
+    list.refresh();
+    EXPECT_EQ(list.path(), path());
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(list.subfolders().isEmpty());
 }
@@ -300,11 +300,11 @@ TEST_F(Folder, UnreadableFolderShowsWhatItCan)
 
     FolderList folders;
     folders.setPath(path("locked"));
-    EXPECT_EQ(folders.Path(), path("locked"));
+    EXPECT_EQ(folders.path(), path("locked"));
     EXPECT_TRUE(folders.subfolders().isEmpty());
     FileList files;
     files.setPath(path("locked"));
-    EXPECT_EQ(files.ListCount(), 0);
+    EXPECT_EQ(files.count(), 0);
 
     ::chmod(QFile::encodeName(path("locked")).constData(), 0700);
 }
@@ -370,7 +370,7 @@ TEST(DriveList, ListsTheRealMountsWithRootFirst)
     QStringList unique = mounts;
     EXPECT_EQ(unique.removeDuplicates(), 0);
     // Starts on the drive of the current folder.
-    EXPECT_EQ(drives.Drive(), DriveList::mountPointOf(QDir::current().canonicalPath(), mounts));
+    EXPECT_EQ(drives.drive(), DriveList::mountPointOf(QDir::current().canonicalPath(), mounts));
 }
 
 TEST_F(Folder, DriveOfAPathIsItsMountPoint)
@@ -381,19 +381,19 @@ TEST_F(Folder, DriveOfAPathIsItsMountPoint)
     ASSERT_TRUE(drives.mountPoints().contains(actual)) << actual.toStdString();
 
     drives.setDrive(path("1.txt"));
-    EXPECT_EQ(drives.Drive(), actual);
+    EXPECT_EQ(drives.drive(), actual);
     drives.setDrive(path("not/yet/there.txt"));
-    EXPECT_EQ(drives.Drive(), actual);
+    EXPECT_EQ(drives.drive(), actual);
 
-    // Every listed mount point is the drive of itself; Change() fires exactly
+    // Every listed mount point is the drive of itself; changed() fires exactly
     // when the chosen drive moves.
     int changes = 0;
-    QObject::connect(&drives, &DriveList::Change, [&] { ++changes; });
+    QObject::connect(&drives, &DriveList::changed, [&] { ++changes; });
     int expected = 0;
     for (const QString &m : drives.mountPoints()) {
-        const QString before = drives.Drive();
+        const QString before = drives.drive();
         drives.setDrive(m);
-        EXPECT_EQ(drives.Drive(), m);
+        EXPECT_EQ(drives.drive(), m);
         expected += before != m;
         EXPECT_EQ(changes, expected);
     }
@@ -410,22 +410,23 @@ TEST_F(Folder, DriveFolderAndFileListsChainTogether)
     DriveList drives;
     FolderList folders;
     FileList files;
-    QObject::connect(&drives, &DriveList::Change, &folders,
-                     [&] { folders.setPath(drives.Drive()); });
-    QObject::connect(&folders, &FolderList::Change, &files, [&] { files.setPath(folders.Path()); });
+    QObject::connect(&drives, &DriveList::changed, &folders,
+                     [&] { folders.setPath(drives.drive()); });
+    QObject::connect(&folders, &FolderList::changed, &files,
+                     [&] { files.setPath(folders.path()); });
 
     // Where a document is opened: its drive, then its folder.
     drives.setDrive(path("books/10.txt"));
     folders.setPath(path("books"));
-    EXPECT_EQ(files.Path(), path("books"));
+    EXPECT_EQ(files.path(), path("books"));
     EXPECT_EQ(rows(files), (QStringList{"10.txt", "2.txt"}));
 
     // The folder is deleted: the folder list climbs out and the files follow.
     ASSERT_TRUE(QDir(path("books")).removeRecursively());
-    folders.Refresh();
-    EXPECT_EQ(folders.Path(), path());
-    EXPECT_EQ(files.Path(), path());
-    EXPECT_EQ(files.ListCount(), 0);
+    folders.refresh();
+    EXPECT_EQ(folders.path(), path());
+    EXPECT_EQ(files.path(), path());
+    EXPECT_EQ(files.count(), 0);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Wiring of the main window to the reading history and the recent list.
-#include "gui/history/history.h"
-#include "gui/options/options.h"
 #include "core/profilefile.h"
-#include "gui/mainwindow/form1.h"
+#include "gui/history/readinghistory.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/options/optionsapply.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -47,34 +47,34 @@ private:
 };
 } // namespace
 
-void Form1::wireHistory()
+void MainWindow::wireHistory()
 {
     // Shared by the hooks below, which live as long as the form.
-    auto history = std::make_shared<ReadingHistory>(m, *loader, *Lishi);
-    SaveHistory = [history] { history->SaveHistory(); };
-    LoadHistory = [history] { history->LoadHistory(); };
-    LishiClick = [this, history](int k) {
-        history->Click(k);
+    auto history = std::make_shared<ReadingHistory>(state, *loader, *historyMenu);
+    saveHistory = [history] { history->saveHistory(); };
+    loadHistory = [history] { history->loadHistory(); };
+    historyItemChosen = [this, history](int k) {
+        history->openEntry(k);
         focusView();
     };
-    loader->saveHistory = SaveHistory;
-    connect(Lishi, &HistoryMenu::itemClicked, this, [this](int k) { LishiClick(k); });
-    connect(Lishi, &HistoryMenu::clearClicked, this, [this, history] {
+    loader->saveHistory = saveHistory;
+    connect(historyMenu, &HistoryMenu::itemClicked, this, [this](int k) { historyItemChosen(k); });
+    connect(historyMenu, &HistoryMenu::clearClicked, this, [this, history] {
         history->Clear();
-        if (!List1->isHidden())
-            Option5->click();
-        WriteIniKey(optionsFilePath(), QStringLiteral("OPTION"), QStringLiteral("Openpath"),
+        if (!recentList->isHidden())
+            recentOption->click();
+        writeIniKey(optionsFilePath(), QStringLiteral("OPTION"), QStringLiteral("Openpath"),
                     QString());
     });
     // A row of the recent list stands for the history item of the same index.
     auto openSelectedRow = [this] {
-        const QList<QListWidgetItem *> selected = List1->selectedItems();
+        const QList<QListWidgetItem *> selected = recentList->selectedItems();
         if (selected.isEmpty())
             return;
-        LishiClick(List1->row(selected.first()));
+        historyItemChosen(recentList->row(selected.first()));
     };
-    connect(List1, &QListWidget::itemClicked, this, openSelectedRow);
-    new EnterOpensRow(List1, openSelectedRow);
+    connect(recentList, &QListWidget::itemClicked, this, openSelectedRow);
+    new EnterOpensRow(recentList, openSelectedRow);
 }
 
 } // namespace qm

@@ -1,11 +1,11 @@
-// Wiring of the main window to its stealth subsystem: the panel Frame2, the
+// Wiring of the main window to its stealth subsystem: the panel stealthPanel, the
 // step and capture timers and the floating bar.
 #include "gui/controls/aerobutton.h"
+#include "gui/mainwindow/mainwindow.h"
 #include "gui/sidebar/filelist.h"
-#include "textview/readingview.h"
-#include "gui/stealth/form3.h"
+#include "gui/stealth/floatingbar.h"
 #include "gui/stealth/stealthcontroller.h"
-#include "gui/mainwindow/form1.h"
+#include "textview/readingview.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -41,26 +41,26 @@ void onChoice(QRadioButton *button, QObject *context, std::function<void()> beha
 
 } // namespace
 
-void Form1::wireStealth()
+void MainWindow::wireStealth()
 {
     StealthParts parts;
     parts.mainWindow = this;
-    parts.Text1 = Text1;
-    parts.text12 = text12;
-    parts.Frame2 = Frame2;
-    parts.Text2 = Text2;
-    parts.Text3 = Text3;
-    parts.Command3 = Command3;
-    parts.Command4 = Command4;
-    parts.Option1 = Option1;
-    parts.Frame4 = Frame4;
-    parts.Option2 = Option2;
-    parts.Option3 = Option3;
-    parts.Timer2 = Timer2;
-    parts.Timer3 = Timer3;
-    parts.FeedText = &FeedText;
-    parts.FeedPos = &FeedPos;
-    parts.FeedChunk = &FeedChunk;
+    parts.plainView = plainView;
+    parts.richView = richView;
+    parts.stealthPanel = stealthPanel;
+    parts.chunkSizeField = chunkSizeField;
+    parts.intervalField = intervalField;
+    parts.startButton = startButton;
+    parts.stopButton = stopButton;
+    parts.targetOptions = targetOptions;
+    parts.lineCountFrame = lineCountFrame;
+    parts.singleLineOption = singleLineOption;
+    parts.doubleLineOption = doubleLineOption;
+    parts.feedTimer = feedTimer;
+    parts.captureTimer = captureTimer;
+    parts.feedText = &feedText;
+    parts.feedPos = &feedPos;
+    parts.feedChunk = &feedChunk;
     // Minimising hides the window into the tray; without a tray it stays an
     // ordinary minimised window, never out of reach. A window already out of
     // sight is not minimised again (that would stash an emptied rich view).
@@ -78,46 +78,47 @@ void Form1::wireStealth()
         else if (!isHidden() && !isMinimized())
             showMinimized();
     };
-    parts.restoreMain = [this] { OpenMeClick(); };
-    parts.richStash = [this] { return StashedRichText.get(); };
+    parts.restoreMain = [this] { restoreFromTray(); };
+    parts.richStash = [this] { return richViewStash.get(); };
 
     // The bar is a window of its own, not a child of the main window, so it
     // stays up while the main window is hidden or minimised.
-    auto bar = std::make_unique<Form3>();
+    auto bar = std::make_unique<FloatingBar>();
     bar->hide();
-    form3 = bar.get();
-    stealth = new StealthController(parts, m, windows, dialogs, std::move(bar), this);
+    floatingBar = bar.get();
+    stealth = new StealthController(parts, state, windows, dialogs, std::move(bar), this);
 
-    connect(Command3, &QAbstractButton::clicked, stealth, &StealthController::Command3Click);
-    connect(Command4, &QAbstractButton::clicked, stealth, &StealthController::Command4Click);
-    connect(Command6, &QAbstractButton::clicked, stealth, &StealthController::Command6Click);
-    connect(Command7, &QAbstractButton::clicked, stealth, &StealthController::Command7Click);
-    connect(Text2, &QLineEdit::textChanged, stealth, &StealthController::Text2Change);
-    connect(Text3, &QLineEdit::textChanged, stealth, &StealthController::Text3Change);
+    connect(startButton, &QAbstractButton::clicked, stealth, &StealthController::startFeed);
+    connect(stopButton, &QAbstractButton::clicked, stealth, &StealthController::stopFeed);
+    connect(intervalDownButton, &QAbstractButton::clicked, stealth,
+            &StealthController::intervalDown);
+    connect(intervalUpButton, &QAbstractButton::clicked, stealth, &StealthController::intervalUp);
+    connect(chunkSizeField, &QLineEdit::textChanged, stealth, &StealthController::chunkSizeEdited);
+    connect(intervalField, &QLineEdit::textChanged, stealth, &StealthController::intervalEdited);
     // An interval of 0 keeps the timer idling; its events are no steps.
-    connect(Timer2, &QTimer::timeout, stealth, [this] {
+    connect(feedTimer, &QTimer::timeout, stealth, [this] {
         if (stealth->feedIntervalMs() > 0)
-            stealth->Timer2Timer();
+            stealth->feedStep();
     });
-    connect(Timer3, &QTimer::timeout, stealth, &StealthController::Timer3Timer);
+    connect(captureTimer, &QTimer::timeout, stealth, &StealthController::captureFrontWindow);
     // The line choice sits inside the target choice's frame; each is a group
     // of its own.
     auto *targets = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i)
-        targets->addButton(Option1[i], i);
+        targets->addButton(targetOptions[i], i);
     auto *lines = new QButtonGroup(this);
-    lines->addButton(Option2);
-    lines->addButton(Option3);
+    lines->addButton(singleLineOption);
+    lines->addButton(doubleLineOption);
     for (int i = 0; i < 3; ++i)
-        onChoice(Option1[i], stealth, [this] { stealth->Option1Click(); });
-    onChoice(Option2, stealth, [this] { stealth->Option2Click(); });
-    onChoice(Option3, stealth, [this] { stealth->Option3Click(); });
+        onChoice(targetOptions[i], stealth, [this] { stealth->targetChosen(); });
+    onChoice(singleLineOption, stealth, [this] { stealth->singleLineChosen(); });
+    onChoice(doubleLineOption, stealth, [this] { stealth->doubleLineChosen(); });
 
     // After the panel's own toggle: the number fields take the file list's
     // colour.
-    connect(btread, &QAction::triggered, this, [this] {
-        const QColor back = File1->palette().color(QPalette::Base);
-        for (QLineEdit *field : {Text2, Text3}) {
+    connect(stealthAction, &QAction::triggered, this, [this] {
+        const QColor back = fileList->palette().color(QPalette::Base);
+        for (QLineEdit *field : {chunkSizeField, intervalField}) {
             QPalette p = field->palette();
             p.setColor(QPalette::Base, back);
             field->setPalette(p);
@@ -126,14 +127,14 @@ void Form1::wireStealth()
 
     // Shutdown: a running feed ends as the stop button ends it, so other
     // windows get their titles back and the place reached is recorded.
-    StopFeed = [this] {
-        stealth->stopFeed();
-        stealth->RestoreTargetTitle();
+    endRunningFeed = [this] {
+        stealth->endFeedAtShutdown();
+        stealth->restoreTargetTitle();
     };
-    UnloadOthers = [this, others = UnloadOthers] {
+    unloadOthers = [this, others = unloadOthers] {
         if (others)
             others();
-        form3->BarStop(); // the bar goes with the program
+        floatingBar->stopFromBar(); // the bar goes with the program
     };
 }
 

@@ -1,10 +1,10 @@
 // The tray icon, hiding the main window into it on minimise, and the way
-// back (`OpenMe`) and out (`closeMe`) through its menu.
-#include "textview/readingview.h"
+// back (`trayOpenAction`) and out (`trayExitAction`) through its menu.
+#include "gui/mainwindow/mainwindow.h"
 #include "platform/dialogs.h"
 #include "platform/taskbar.h"
 #include "platform/traykind.h"
-#include "gui/mainwindow/form1.h"
+#include "textview/readingview.h"
 
 #include <QEvent>
 #include <QMenu>
@@ -24,7 +24,7 @@ namespace
 class TaskbarHint final : public QObject
 {
 public:
-    explicit TaskbarHint(Form1 *form) : QObject(form), m_form(form) {}
+    explicit TaskbarHint(MainWindow *form) : QObject(form), m_form(form) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -33,93 +33,93 @@ protected:
             return false;
         if (event->type() == QEvent::Show) {
             setSkipTaskbar(m_form->windowHandle(), m_form->trayAvailable());
-            m_form->TrayWatch->stop();
+            m_form->trayWatchTimer->stop();
         } else if (event->type() == QEvent::Hide && m_form->trayAvailable()) {
             // Hidden with the tray as the only way back: keep an eye on it.
-            m_form->TrayWatch->start();
+            m_form->trayWatchTimer->start();
         }
         return false;
     }
 
 private:
-    Form1 *m_form;
+    MainWindow *m_form;
 };
 
 // The rich view's content comes back from its stash, formatting and caret
 // included. Setting aside and putting back is not an edit.
-void putBackRichText(Form1 &f)
+void putBackRichText(MainWindow &f)
 {
-    if (!f.StashedRichText)
+    if (!f.richViewStash)
         return;
-    f.text12->putBackContent(std::move(f.StashedRichText));
-    f.text12->show();
-    f.Text1->hide();
+    f.richView->putBackContent(std::move(f.richViewStash));
+    f.richView->show();
+    f.plainView->hide();
 }
 
 } // namespace
 
-void Form1::registerTray()
+void MainWindow::registerTray()
 {
     if (tray)
         return;
-    if (!TrayHostPresent)
-        TrayHostPresent = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
-    if (!TrayClickRestores)
-        TrayClickRestores = [] { return trayIsStatusNotifierHost(); };
+    if (!trayHostPresent)
+        trayHostPresent = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    if (!trayClickRestores)
+        trayClickRestores = [] { return trayIsStatusNotifierHost(); };
     tray = new QSystemTrayIcon(windowIcon(), this);
     tray->setObjectName(QStringLiteral("TrayIcon"));
     tray->setToolTip(QString()); // the icon shows no tip
-    // The right button opens `Meminico`; a double click brings the window
+    // The right button opens `trayMenu`; a double click brings the window
     // back; a single left click does nothing.
-    tray->setContextMenu(Meminico);
+    tray->setContextMenu(trayMenu);
     connect(tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         // A tray that never reports a double click (a StatusNotifierItem
         // host) brings the window back on the click it does report.
         if (r == QSystemTrayIcon::DoubleClick ||
-            (r == QSystemTrayIcon::Trigger && TrayClickRestores && TrayClickRestores()))
-            OpenMeClick();
+            (r == QSystemTrayIcon::Trigger && trayClickRestores && trayClickRestores()))
+            restoreFromTray();
     });
     // Shown even while the desktop has no tray: Qt docks it as soon as one
     // appears.
     tray->show();
-    TrayWatch = new QTimer(this);
-    TrayWatch->setInterval(2000);
-    connect(TrayWatch, &QTimer::timeout, this, &Form1::checkTrayStillThere);
+    trayWatchTimer = new QTimer(this);
+    trayWatchTimer->setInterval(2000);
+    connect(trayWatchTimer, &QTimer::timeout, this, &MainWindow::checkTrayStillThere);
     installEventFilter(new TaskbarHint(this));
     if (isVisible())
         setSkipTaskbar(windowHandle(), trayAvailable());
 }
 
-bool Form1::trayAvailable() const
+bool MainWindow::trayAvailable() const
 {
-    return tray && tray->isVisible() && TrayHostPresent && TrayHostPresent();
+    return tray && tray->isVisible() && trayHostPresent && trayHostPresent();
 }
 
-void Form1::minimizeToTray()
+void MainWindow::minimizeToTray()
 {
     // Without a tray the window stays where it is (an ordinary minimised
     // window, within reach in the task bar).
     if (!trayAvailable())
         return;
-    if (!text12->isHidden() && text12->length() > 0 && !StashedRichText) {
+    if (!richView->isHidden() && richView->length() > 0 && !richViewStash) {
         // Hidden before it is emptied, so a focus change records the real caret.
-        text12->hide();
-        StashedRichText = text12->takeContent();
+        richView->hide();
+        richViewStash = richView->takeContent();
     }
     hide();
 }
 
-void Form1::checkTrayStillThere()
+void MainWindow::checkTrayStillThere()
 {
     if (m_shutdownDone || !isHidden()) {
-        TrayWatch->stop();
+        trayWatchTimer->stop();
         return;
     }
     if (!trayAvailable())
-        OpenMeClick();
+        restoreFromTray();
 }
 
-void Form1::OpenMeClick()
+void MainWindow::restoreFromTray()
 {
     putBackRichText(*this);
     // A window shown again is placed anew by the window manager unless it
@@ -150,7 +150,7 @@ void Form1::OpenMeClick()
     focusView();
 }
 
-void Form1::hideEvent(QHideEvent *event)
+void MainWindow::hideEvent(QHideEvent *event)
 {
     QMainWindow::hideEvent(event);
     const Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -158,7 +158,7 @@ void Form1::hideEvent(QHideEvent *event)
         m_placeBeforeHide = geometry();
 }
 
-void Form1::closeMeClick()
+void MainWindow::trayExitChosen()
 {
     hide();
     MessageRequest q;
@@ -169,7 +169,7 @@ void Form1::closeMeClick()
     q.defaultButton = MsgResult::No;
     if (dialogs.message(this, q) != MsgResult::Yes) {
         // Back on screen as it was, also when it had been minimised to the tray.
-        OpenMeClick();
+        restoreFromTray();
         return;
     }
     putBackRichText(*this);
@@ -180,7 +180,7 @@ void Form1::closeMeClick()
     close();
 }
 
-void Form1::quitBySignal()
+void MainWindow::quitBySignal()
 {
     if (m_shutdownDone || m_inShutdown)
         return;
@@ -189,7 +189,7 @@ void Form1::quitBySignal()
     close();
 }
 
-void Form1::changeEvent(QEvent *event)
+void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     // Hidden once the minimise has completed, not in the middle of it.

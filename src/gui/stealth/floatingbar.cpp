@@ -1,4 +1,4 @@
-#include "gui/stealth/form3.h"
+#include "gui/stealth/floatingbar.h"
 
 #include "platform/taskbar.h"
 #include "textview/fonts.h"
@@ -31,11 +31,11 @@ void setTextColour(QLabel *label, const QColor &colour)
 
 } // namespace
 
-Form3::Form3(QWidget *parent)
+FloatingBar::FloatingBar(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus)
 {
-    setObjectName(QStringLiteral("Form3"));
+    setObjectName(QStringLiteral("FloatingBar"));
     // The window in front must stay in front: a title feed follows it.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
@@ -50,13 +50,13 @@ Form3::Form3(QWidget *parent)
         l->installEventFilter(this);
         return l;
     };
-    Label1 = label("Label1", QStringLiteral("‖"), 14.25);
-    Label2 = label("Label2", QStringLiteral("欢迎使用本软件!"), 12);
-    Label3 = label("Label3", QStringLiteral("欢迎使用本软件！"), 12);
-    Label4 = label("Label4", QStringLiteral("※"), 10.5);
-    Label4->setCursor(Qt::SizeAllCursor);
+    pauseLabel = label("pauseLabel", QStringLiteral("‖"), 14.25);
+    lineOneLabel = label("lineOneLabel", QStringLiteral("欢迎使用本软件!"), 12);
+    lineTwoLabel = label("lineTwoLabel", QStringLiteral("欢迎使用本软件！"), 12);
+    handleLabel = label("handleLabel", QStringLiteral("※"), 10.5);
+    handleLabel->setCursor(Qt::SizeAllCursor);
 
-    for (QLabel *l : {Label1, Label2, Label3, Label4})
+    for (QLabel *l : {pauseLabel, lineOneLabel, lineTwoLabel, handleLabel})
         measure(l);
     // Until a feed lays it out, the bar holds the marker and one line.
     m_g.bar.width = m_g.label1.width + m_g.label2.width;
@@ -65,18 +65,18 @@ Form3::Form3(QWidget *parent)
     apply(true);
 }
 
-bar::Box &Form3::boxOf(QLabel *label)
+bar::Box &FloatingBar::boxOf(QLabel *label)
 {
-    if (label == Label1)
+    if (label == pauseLabel)
         return m_g.label1;
-    if (label == Label2)
+    if (label == lineOneLabel)
         return m_g.label2;
-    if (label == Label3)
+    if (label == lineTwoLabel)
         return m_g.label3;
     return m_g.label4;
 }
 
-void Form3::measure(QLabel *label)
+void FloatingBar::measure(QLabel *label)
 {
     // Measured from the font itself, so a font change can be followed
     // before the label has updated its own size hint.
@@ -86,7 +86,7 @@ void Form3::measure(QLabel *label)
     b.height = bar::pixelsToTwips(s.height());
 }
 
-void Form3::apply(bool placed)
+void FloatingBar::apply(bool placed)
 {
     // Unless a rule has just placed it, the bar stays where it is, which is
     // where the user may have dragged it.
@@ -100,15 +100,15 @@ void Form3::apply(bool placed)
         l->setGeometry(px(b.left), px(b.top), px(b.width), px(b.height));
         l->setVisible(b.visible);
     };
-    put(Label1, m_g.label1);
-    put(Label2, m_g.label2);
-    put(Label3, m_g.label3);
-    put(Label4, m_g.label4);
+    put(pauseLabel, m_g.label1);
+    put(lineOneLabel, m_g.label2);
+    put(lineTwoLabel, m_g.label3);
+    put(handleLabel, m_g.label4);
     setGeometry(px(m_g.bar.left), px(m_g.bar.top), qMax(1, px(m_g.bar.width)),
                 qMax(1, px(m_g.bar.height)));
 }
 
-void Form3::screenTwips(double &width, double &height) const
+void FloatingBar::screenTwips(double &width, double &height) const
 {
     width = height = 0;
     if (const QScreen *s = QGuiApplication::primaryScreen()) {
@@ -117,7 +117,7 @@ void Form3::screenTwips(double &width, double &height) const
     }
 }
 
-void Form3::toScreenOrigin()
+void FloatingBar::toScreenOrigin()
 {
     // The rules place the bar on a screen whose corner is 0,0.
     if (const QScreen *s = QGuiApplication::primaryScreen()) {
@@ -126,7 +126,7 @@ void Form3::toScreenOrigin()
     }
 }
 
-void Form3::BarPlace()
+void FloatingBar::placeOnScreen()
 {
     double w, h;
     screenTwips(w, h);
@@ -135,12 +135,13 @@ void Form3::BarPlace()
     apply(true);
 }
 
-void Form3::BarTakeLook(const QColor &textColour, const QColor &backColour, const QFont &viewFont)
+void FloatingBar::takeLook(const QColor &textColour, const QColor &backColour,
+                           const QFont &viewFont)
 {
-    for (QLabel *l : {Label1, Label2, Label3, Label4}) {
+    for (QLabel *l : {pauseLabel, lineOneLabel, lineTwoLabel, handleLabel}) {
         setTextColour(l, textColour);
         QFont f = l->font();
-        if (l == Label2 || l == Label3)
+        if (l == lineOneLabel || l == lineTwoLabel)
             f.setBold(viewFont.bold());
         if (viewFont.pointSizeF() > 0)
             f.setPointSizeF(viewFont.pointSizeF());
@@ -155,7 +156,7 @@ void Form3::BarTakeLook(const QColor &textColour, const QColor &backColour, cons
     apply();
 }
 
-void Form3::BarShowAsTextBar(bool twoLines)
+void FloatingBar::showAsTextBar(bool twoLines)
 {
     double w, h;
     screenTwips(w, h);
@@ -164,7 +165,7 @@ void Form3::BarShowAsTextBar(bool twoLines)
     apply(true);
 }
 
-void Form3::BarShowAsControlStrip()
+void FloatingBar::showAsControlStrip()
 {
     double w, h;
     screenTwips(w, h);
@@ -174,41 +175,41 @@ void Form3::BarShowAsControlStrip()
     show();
 }
 
-void Form3::WriteLine1(const QString &text, bool twoLines)
+void FloatingBar::writeLineOne(const QString &text, bool twoLines)
 {
-    Label2->setText(text);
-    measure(Label2);
+    lineOneLabel->setText(text);
+    measure(lineOneLabel);
     bar::lineOneChanged(m_g, twoLines);
     apply();
 }
 
-void Form3::WriteLine2(const QString &text)
+void FloatingBar::writeLineTwo(const QString &text)
 {
-    Label3->setText(text);
-    measure(Label3);
+    lineTwoLabel->setText(text);
+    measure(lineTwoLabel);
     bar::lineTwoChanged(m_g);
     apply();
 }
 
-void Form3::setSecondLineShown(bool shown)
+void FloatingBar::setSecondLineShown(bool shown)
 {
     m_g.label3.visible = shown;
     m_g.label4.visible = false;
     apply();
 }
 
-void Form3::Label1Click()
+void FloatingBar::pauseClicked()
 {
     if (!m_control)
         return;
     const bool run = !m_control->feedRunning();
     m_control->setFeedRunning(run);
-    Label1->setText(run ? QStringLiteral("‖") : QStringLiteral("→"));
-    measure(Label1);
+    pauseLabel->setText(run ? QStringLiteral("‖") : QStringLiteral("→"));
+    measure(pauseLabel);
     apply();
 }
 
-void Form3::endFeed()
+void FloatingBar::endFeed()
 {
     if (!m_control)
         return;
@@ -216,32 +217,32 @@ void Form3::endFeed()
     m_control->feedEnded();
 }
 
-void Form3::BarStop()
+void FloatingBar::stopFromBar()
 {
     endFeed();
     hide();
 }
 
-void Form3::Label2DblClick()
+void FloatingBar::lineOneDoubleClicked()
 {
-    BarStop();
+    stopFromBar();
 }
 
-void Form3::Label3DblClick()
+void FloatingBar::lineTwoDoubleClicked()
 {
-    BarStop();
+    stopFromBar();
 }
 
-void Form3::Label4DblClick()
+void FloatingBar::handleDoubleClicked()
 {
-    BarStop();
+    stopFromBar();
     if (m_control)
-        m_control->RestoreTargetTitle();
+        m_control->restoreTargetTitle();
 }
 
 // --- Mouse --------------------------------------------------------------------
 
-bool Form3::pressed(Part part, QMouseEvent *event)
+bool FloatingBar::pressed(Part part, QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return false;
@@ -252,11 +253,11 @@ bool Form3::pressed(Part part, QMouseEvent *event)
     m_press.startGlobal = event->globalPosition().toPoint();
     m_press.startPos = pos();
     if (part == Part::Line1)
-        Label2->setCursor(Qt::SizeAllCursor);
+        lineOneLabel->setCursor(Qt::SizeAllCursor);
     return true;
 }
 
-bool Form3::moved(QMouseEvent *event)
+bool FloatingBar::moved(QMouseEvent *event)
 {
     if (!m_press.active || !m_press.draggable || !(event->buttons() & Qt::LeftButton))
         return false;
@@ -277,7 +278,7 @@ bool Form3::moved(QMouseEvent *event)
     return true;
 }
 
-bool Form3::released(Part part, QMouseEvent *event)
+bool FloatingBar::released(Part part, QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return false;
@@ -286,22 +287,22 @@ bool Form3::released(Part part, QMouseEvent *event)
     const bool dragged = m_press.dragging;
     m_press.active = false;
     if (part == Part::Line1)
-        Label2->unsetCursor();
+        lineOneLabel->unsetCursor();
     QWidget *over = part == Part::Background ? static_cast<QWidget *>(this)
-                    : part == Part::Marker   ? Label1
-                    : part == Part::Line1    ? Label2
-                    : part == Part::Line2    ? Label3
-                                             : Label4;
+                    : part == Part::Marker   ? pauseLabel
+                    : part == Part::Line1    ? lineOneLabel
+                    : part == Part::Line2    ? lineTwoLabel
+                                             : handleLabel;
     const bool inside = over->rect().contains(event->position().toPoint());
     if (part == Part::Close && !dragged && m_control)
         m_control->restoreTargetWindow();
     if (click && inside &&
         (part == Part::Marker || part == Part::Line1 || part == Part::Background))
-        Label1Click();
+        pauseClicked();
     return true;
 }
 
-bool Form3::doubleClicked(Part part, QMouseEvent *event)
+bool FloatingBar::doubleClicked(Part part, QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return false;
@@ -312,13 +313,13 @@ bool Form3::doubleClicked(Part part, QMouseEvent *event)
     m_press.afterDoubleClick = true;
     switch (part) {
     case Part::Line1:
-        Label2DblClick();
+        lineOneDoubleClicked();
         break;
     case Part::Line2:
-        Label3DblClick();
+        lineTwoDoubleClicked();
         break;
     case Part::Close:
-        Label4DblClick();
+        handleDoubleClicked();
         break;
     default:
         break;
@@ -326,15 +327,15 @@ bool Form3::doubleClicked(Part part, QMouseEvent *event)
     return true;
 }
 
-bool Form3::eventFilter(QObject *watched, QEvent *event)
+bool FloatingBar::eventFilter(QObject *watched, QEvent *event)
 {
     auto *label = qobject_cast<QLabel *>(watched);
     if (!label || label->parent() != this)
         return QWidget::eventFilter(watched, event);
-    const Part part = label == Label1   ? Part::Marker
-                      : label == Label2 ? Part::Line1
-                      : label == Label3 ? Part::Line2
-                                        : Part::Close;
+    const Part part = label == pauseLabel     ? Part::Marker
+                      : label == lineOneLabel ? Part::Line1
+                      : label == lineTwoLabel ? Part::Line2
+                                              : Part::Close;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         return pressed(part, static_cast<QMouseEvent *>(event));
@@ -355,31 +356,31 @@ bool Form3::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-void Form3::mousePressEvent(QMouseEvent *event)
+void FloatingBar::mousePressEvent(QMouseEvent *event)
 {
     if (!pressed(Part::Background, event))
         QWidget::mousePressEvent(event);
 }
 
-void Form3::mouseMoveEvent(QMouseEvent *event)
+void FloatingBar::mouseMoveEvent(QMouseEvent *event)
 {
     if (!moved(event))
         QWidget::mouseMoveEvent(event);
 }
 
-void Form3::mouseReleaseEvent(QMouseEvent *event)
+void FloatingBar::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!released(Part::Background, event))
         QWidget::mouseReleaseEvent(event);
 }
 
-void Form3::mouseDoubleClickEvent(QMouseEvent *event)
+void FloatingBar::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (!doubleClicked(Part::Background, event))
         QWidget::mouseDoubleClickEvent(event);
 }
 
-void Form3::showEvent(QShowEvent *event)
+void FloatingBar::showEvent(QShowEvent *event)
 {
     // Before the window is mapped, and at every show: a window manager drops
     // the states of a withdrawn window.
@@ -388,7 +389,7 @@ void Form3::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
-void Form3::closeEvent(QCloseEvent *event)
+void FloatingBar::closeEvent(QCloseEvent *event)
 {
     endFeed();
     event->accept();

@@ -1,12 +1,12 @@
-#include "gui/options/options.h"
+#include "gui/options/optionsapply.h"
 
+#include "core/numbers.h"
+#include "core/profilefile.h"
 #include "gui/controls/aerobutton.h"
 #include "gui/controls/optionbutton.h"
-#include "textview/readingview.h"
 #include "gui/history/historymenu.h"
-#include "core/numbers.h"
 #include "platform/paths.h"
-#include "core/profilefile.h"
+#include "textview/readingview.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -57,7 +57,7 @@ QString numberTextOf(double v)
 }
 } // namespace
 
-const std::array<QString, 24> &OptionKeys()
+const std::array<QString, 24> &optionKeys()
 {
     static const std::array<QString, 24> keys{
         QStringLiteral("textBackColor"), QStringLiteral("textFontSize"),
@@ -91,35 +91,35 @@ QColor colourFromValue(qint32 value)
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
-void LoadOptions(const OptionTargets &t, const QString &iniPath)
+void loadOptions(const OptionTargets &t, const QString &iniPath)
 {
-    Module1 &m = *t.m;
+    ReaderState &state = *t.state;
     const ProfileFile file(iniPath);
     std::array<QString, 24> v;
     for (size_t i = 0; i < v.size(); ++i)
-        v[i] = file.value(kSection, OptionKeys()[i]);
+        v[i] = file.value(kSection, optionKeys()[i]);
 
     // A value whose conversion fails leaves its target as it stands.
     if (auto c = toInt32(v[0]))
-        t.Text1->setBackColor(colourFromValue(*c));
+        t.plainView->setBackColor(colourFromValue(*c));
     const double size = leadingNumber(v[1]);
-    setFontSize(t.Text1, size);
+    setFontSize(t.plainView, size);
     if (auto c = toInt32(v[2]))
-        t.Text1->setForeColor(colourFromValue(*c));
-    setFontSize(t.text12, size);
+        t.plainView->setForeColor(colourFromValue(*c));
+    setFontSize(t.richView, size);
 
-    t.Text2->setText(trimBlanks(v[3]));
-    t.Text3->setText(trimBlanks(v[4]));
+    t.chunkSizeField->setText(trimBlanks(v[3]));
+    t.intervalField->setText(trimBlanks(v[4]));
 
-    m.SavePath = v[5];
-    m.OpenPath = v[6];
-    m.ResumePath = v[6];
+    state.savePath = v[5];
+    state.openPath = v[6];
+    state.resumePath = v[6];
 
     if (t.pointFileBrowser) {
-        if (trimBlanks(m.OpenPath).isEmpty())
+        if (trimBlanks(state.openPath).isEmpty())
             t.pointFileBrowser(v[8], v[8]);
         else
-            t.pointFileBrowser(m.OpenPath, folderOf(m.OpenPath));
+            t.pointFileBrowser(state.openPath, folderOf(state.openPath));
     }
 
     if (auto b = toBool(v[7]))
@@ -127,93 +127,94 @@ void LoadOptions(const OptionTargets &t, const QString &iniPath)
     t.Edit->setVisible(t.Save->isVisible());
 
     if (auto b = toBool(v[9]))
-        setOption(t.Option1[0], *b);
+        setOption(t.targetOptions[0], *b);
     if (auto n = roundToInt16(leadingNumber(trimBlanks(v[10]))))
-        m.RestMinutes = *n;
-    setOption(t.Option1[1], false); // a chosen window is never remembered
+        state.restMinutes = *n;
+    setOption(t.targetOptions[1], false); // a chosen window is never remembered
     if (auto b = toBool(v[11]))
-        setOption(t.Option1[2], *b);
+        setOption(t.targetOptions[2], *b);
     if (auto b = toBool(v[12]))
-        setOption(t.Option2, *b);
+        setOption(t.singleLineOption, *b);
     if (auto b = toBool(v[13]))
-        setOption(t.Option3, *b);
+        setOption(t.doubleLineOption, *b);
 
-    t.Lishi->setTag(0, v[14]);
+    t.historyMenu->setTag(0, v[14]);
 
     if (auto b = toBool(v[15])) {
-        t.Fcuti->setChecked(*b);
-        setBold(t.Text1, *b);
-        setBold(t.text12, *b);
+        t.boldAction->setChecked(*b);
+        setBold(t.plainView, *b);
+        setBold(t.richView, *b);
     }
     if (auto b = toBool(v[16])) {
-        t.Command1->setVisible(*b);
-        t.Command2->setVisible(*b);
-        const bool shown = !t.Command1->isHidden();
-        t.ManuCmdV->setChecked(shown);
-        t.Command1->setTag(shown ? QStringLiteral("true") : QStringLiteral("false"));
+        t.nextPageButton->setVisible(*b);
+        t.previousPageButton->setVisible(*b);
+        const bool shown = !t.nextPageButton->isHidden();
+        t.pageButtonsAction->setChecked(shown);
+        t.nextPageButton->setTag(shown ? QStringLiteral("true") : QStringLiteral("false"));
     }
     if (auto b = toBool(v[17]))
-        m.SmartNext = *b;
+        state.nextPageOpensNextFile = *b;
     if (auto b = toBool(v[18])) {
-        t.Text1->setLocked(*b);
-        t.text12->setLocked(*b);
+        t.plainView->setLocked(*b);
+        t.richView->setLocked(*b);
     }
     if (t.Save->isVisible()) {
-        t.Text1->setLocked(false);
-        t.text12->setLocked(false);
+        t.plainView->setLocked(false);
+        t.richView->setLocked(false);
     }
     const QString icon = trimBlanks(v[19]);
-    m.IconFile = icon.isEmpty() ? QString() : programFolder() + icon;
+    state.iconFile = icon.isEmpty() ? QString() : programFolder() + icon;
     if (auto b = toBool(v[20]))
-        m.ArrowNext = *b;
+        state.arrowsOpenFiles = *b;
     if (auto b = toBool(v[21]))
-        m.OpenBinary = *b;
+        state.readWhole = *b;
     if (auto b = toBool(v[22]))
-        m.IconFlag = *b;
+        state.customIcon = *b;
     const double top = leadingNumber(v[23]);
-    m.TopShow = std::isfinite(top) ? top != 0 : true;
+    state.alwaysOnTop = std::isfinite(top) ? top != 0 : true;
 }
 
-bool SaveOptions(const OptionTargets &t, const QString &iniPath)
+bool saveOptions(const OptionTargets &t, const QString &iniPath)
 {
-    const Module1 &m = *t.m;
+    const ReaderState &state = *t.state;
     std::array<QString, 24> v;
-    v[0] = QString::number(colourValue(t.Text1->backColor()));
-    v[1] = numberText(float(t.Text1->font().pointSizeF()));
-    v[2] = QString::number(colourValue(t.Text1->foreColor()));
-    v[3] = numberTextOf(leadingNumber(t.Text2->text()));
-    v[4] = numberTextOf(leadingNumber(t.Text3->text()));
-    v[5] = m.SavePath;
-    v[6] = m.CurFile;
+    v[0] = QString::number(colourValue(t.plainView->backColor()));
+    v[1] = numberText(float(t.plainView->font().pointSizeF()));
+    v[2] = QString::number(colourValue(t.plainView->foreColor()));
+    v[3] = numberTextOf(leadingNumber(t.chunkSizeField->text()));
+    v[4] = numberTextOf(leadingNumber(t.intervalField->text()));
+    v[5] = state.savePath;
+    v[6] = state.currentFile;
     v[7] = flagText(t.Save->isVisible());
-    v[8] = m.DirPath;
-    v[9] = flagText(t.Option1[0]->isChecked());
-    v[10] = QString::number(m.RestMinutes);
-    v[11] = flagText(t.Option1[2]->isChecked());
-    v[12] = flagText(t.Option2->isChecked());
-    v[13] = flagText(t.Option3->isChecked());
-    v[14] = QString::number(m.CurSelStart);
-    v[15] = flagText(t.Fcuti->isChecked());
-    v[16] = t.Command1->Tag();
-    v[17] = flagText(m.SmartNext);
-    v[18] = flagText(t.Text1->Locked());
-    v[19] = m.IconFile.isEmpty() ? QString()
-                                 : trimBlanks(m.IconFile.mid(m.IconFile.lastIndexOf(u'/') + 1));
-    v[20] = flagText(m.ArrowNext);
-    v[21] = flagText(m.OpenBinary);
-    v[22] = flagText(m.IconFlag);
-    v[23] = t.ManuTop->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    v[8] = state.folderPath;
+    v[9] = flagText(t.targetOptions[0]->isChecked());
+    v[10] = QString::number(state.restMinutes);
+    v[11] = flagText(t.targetOptions[2]->isChecked());
+    v[12] = flagText(t.singleLineOption->isChecked());
+    v[13] = flagText(t.doubleLineOption->isChecked());
+    v[14] = QString::number(state.recordedCaret);
+    v[15] = flagText(t.boldAction->isChecked());
+    v[16] = t.nextPageButton->tag();
+    v[17] = flagText(state.nextPageOpensNextFile);
+    v[18] = flagText(t.plainView->isLocked());
+    v[19] = state.iconFile.isEmpty()
+                ? QString()
+                : trimBlanks(state.iconFile.mid(state.iconFile.lastIndexOf(u'/') + 1));
+    v[20] = flagText(state.arrowsOpenFiles);
+    v[21] = flagText(state.readWhole);
+    v[22] = flagText(state.customIcon);
+    v[23] = t.alwaysOnTopAction->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
 
     ProfileFile file(iniPath);
     // Without a document of its own the run keeps the caret that goes with
     // the path the file keeps.
-    if (!FileExists(m.CurFile) && file.contains(kSection, OptionKeys()[14]))
-        v[14] = file.value(kSection, OptionKeys()[14]);
+    if (!FileExists(state.currentFile) && file.contains(kSection, optionKeys()[14]))
+        v[14] = file.value(kSection, optionKeys()[14]);
     for (size_t i = 0; i < v.size(); ++i) {
         // The open document's path is kept only while it names a file.
-        if (i == 6 && !FileExists(m.CurFile))
+        if (i == 6 && !FileExists(state.currentFile))
             continue;
-        file.setValue(kSection, OptionKeys()[i], v[i]);
+        file.setValue(kSection, optionKeys()[i], v[i]);
     }
     return file.save();
 }

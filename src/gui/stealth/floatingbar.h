@@ -27,50 +27,50 @@ public:
     // and target choice are enabled again, other windows get their titles
     // back and the reading view's caret stands before the chunk shown last.
     virtual void feedEnded() = 0;
-    virtual void RestoreTargetTitle() = 0;
+    virtual void restoreTargetTitle() = 0;
     // A minimised target window comes back.
     virtual void restoreTargetWindow() = 0;
 };
 
-class Form3 : public QWidget
+class FloatingBar : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Form3(QWidget *parent = nullptr);
+    explicit FloatingBar(QWidget *parent = nullptr);
 
     void setFeedControl(FeedControl *control) { m_control = control; }
 
     // Pause marker "‖" (paused: "→"), the two text lines, close marker "※".
-    QLabel *Label1, *Label2, *Label3, *Label4;
+    QLabel *pauseLabel, *lineOneLabel, *lineTwoLabel, *handleLabel;
 
     // The look of the plain reading view: text colour to every label,
     // boldness to the text lines, size to every label, back colour to the bar.
-    void BarTakeLook(const QColor &textColour, const QColor &backColour, const QFont &viewFont);
+    void takeLook(const QColor &textColour, const QColor &backColour, const QFont &viewFont);
     // Lays out and places the bar as a text bar (the main window's line
     // choice says one line or two).
-    void BarShowAsTextBar(bool twoLines);
+    void showAsTextBar(bool twoLines);
     // Lays out, shows and places the bar as a strip of the two markers.
-    void BarShowAsControlStrip();
+    void showAsControlStrip();
     // A third of the screen width in, a thirteenth of its height above the
     // bottom.
-    void BarPlace();
+    void placeOnScreen();
     // Ends the feed from the bar, as every stop ends it (FeedControl::feedEnded),
     // and hides the bar.
-    void BarStop();
+    void stopFromBar();
 
     // The engine's writes of the text lines; each runs the line-change
     // layout.
-    void WriteLine1(const QString &text, bool twoLines);
-    void WriteLine2(const QString &text);
+    void writeLineOne(const QString &text, bool twoLines);
+    void writeLineTwo(const QString &text);
     // The main window's line choice: "单行" hides the second line, "双行"
     // shows it; the close marker goes in both.
     void setSecondLineShown(bool shown);
 
     // Mouse commands, also what the clicks and double-clicks do.
-    void Label1Click(); // pause toggle; also a click on line 1 or the background
-    void Label2DblClick();
-    void Label3DblClick();
-    void Label4DblClick();
+    void pauseClicked(); // pause toggle; also a click on line 1 or the background
+    void lineOneDoubleClicked();
+    void lineTwoDoubleClicked();
+    void handleDoubleClicked();
 
     // Layout in twips as last applied.
     const bar::Geometry &layout() const { return m_g; }

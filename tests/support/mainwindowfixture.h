@@ -7,7 +7,7 @@
 #include "fakedialogs.h"
 #include "fakewindows.h"
 #include "filebytes.h"
-#include "gui/mainwindow/form1.h"
+#include "gui/mainwindow/mainwindow.h"
 #include "platform/paths.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ inline void press(QWidget *w, int key, const QString &text = {})
     QCoreApplication::sendEvent(w, &e);
 }
 
-class FormFixture : public ::testing::Test
+class MainWindowFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -50,17 +50,17 @@ protected:
     void TearDown() override
     {
         if (form) {
-            form->SaveCommand = nullptr;
+            form->saveCommand = nullptr;
             dialogs.messageAnswers.clear();
             form.reset();
         }
         setProgramFolderOverride(QString());
     }
     // Builds the window and runs its start-up with the given command line.
-    Form1 &start(const QString &commandLine = {})
+    MainWindow &start(const QString &commandLine = {})
     {
-        form = std::make_unique<Form1>(dialogs, windows);
-        form->Load(commandLine);
+        form = std::make_unique<MainWindow>(dialogs, windows);
+        form->start(commandLine);
         return *form;
     }
     // Closes the window the way the user does; true when it closed.
@@ -86,7 +86,7 @@ protected:
     QTemporaryDir docs;
     FakeDialogs dialogs;
     FakeForeignWindows windows;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 } // namespace qm::test

@@ -1,9 +1,9 @@
 #pragma once
-// The reading history's behaviour: Lishi.ly written and read back, and the
+// The reading history's behaviour: historyMenu.ly written and read back, and the
 // Click of a history item (continue reading where it stopped).
 
+#include "core/readerstate.h"
 #include "gui/history/historymenu.h"
-#include "core/module1.h"
 
 #include <QString>
 
@@ -15,21 +15,21 @@ class DocumentLoader;
 class ReadingHistory
 {
 public:
-    ReadingHistory(Module1 &state, DocumentLoader &loader, HistoryMenu &lishi);
+    ReadingHistory(ReaderState &state, DocumentLoader &loader, HistoryMenu &lishi);
 
-    static QString filePath(); // Lishi.ly in the program folder
+    static QString filePath(); // historyMenu.ly in the program folder
 
-    void SaveHistory();
-    void LoadHistory();
+    void saveHistory();
+    void loadHistory();
     // Click of item k; k = 0 continues the last reading.
-    void Click(int k);
+    void openEntry(int k);
     // Removes the entries and the file; item 0 back to its caption, no tag.
     void Clear();
 
 private:
-    Module1 &m;
+    ReaderState &state;
     DocumentLoader &loader;
-    HistoryMenu &Lishi;
+    HistoryMenu &historyMenu;
 };
 
 } // namespace qm

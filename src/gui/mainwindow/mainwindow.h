@@ -2,10 +2,10 @@
 // The main window: owns the widgets and menus and wires them to the
 // subsystems. Members are named as the user interface names them.
 
+#include "core/readerstate.h"
 #include "gui/history/historymenu.h"
-#include "gui/mainwindow/loader.h"
+#include "gui/mainwindow/documentloader.h"
 #include "textview/readingview.h"
-#include "core/module1.h"
 
 #include <QMainWindow>
 #include <array>
@@ -34,112 +34,116 @@ class FolderList;
 class ForeignWindows;
 class ReadingView;
 
-class Form1 : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    Form1(Dialogs &dialogs, ForeignWindows &windows, QWidget *parent = nullptr);
-    ~Form1() override;
+    MainWindow(Dialogs &dialogs, ForeignWindows &windows, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Start-up: everything up to showing the window. `commandLine` is the
     // program's arguments joined with single blanks.
-    void Load(const QString &commandLine);
+    void start(const QString &commandLine);
     // A later start of the program handed its command line over: the window
     // comes to the front (also from the tray) and opens what the command line
     // names, as at start-up.
     void openHandedOver(const QString &commandLine);
 
     // Exit command of the tray menu.
-    void closeMeClick();
+    void trayExitChosen();
     // The system asks the program to end (a logout, kill): the shutdown runs
     // without a question, as nobody may be there to answer it.
     void quitBySignal();
-    void MUNexitClick();
-    void OpenClick();
-    void File1Click();
+    void exitChosen();
+    void openWithDialog();
+    void openChosenFile();
     void dropFiles(const QStringList &paths);
-    void CmdleftClick();
-    void ManuCmdVClick();
+    void toggleSideBar();
+    void togglePageButtons();
     void minimizeToTray();
-    void OpenMeClick();
+    void restoreFromTray();
     bool sideBarShown() const;
     bool trayAvailable() const;
 
     // Hooks filled in by the subsystems the form hosts. An empty hook is a
     // step whose part is not there (start-up and shutdown skip it).
-    std::function<void()> SaveCommand; // the Save command's place at exit
-    std::function<void()> LoadOptions;
-    std::function<void()> SaveOptions;
-    std::function<void()> LoadHistory;
-    std::function<void()> SaveHistory;
-    std::function<void()> StopFeed; // a running stealth feed ends, titles back
-    std::function<void()> UnloadOthers;
-    std::function<void(int key)> FormKeyDown;
-    std::function<void(int index)> LishiClick; // Click of a `Lishi` item
+    std::function<void()> saveCommand; // the Save command's place at exit
+    std::function<void()> loadOptions;
+    std::function<void()> saveOptions;
+    std::function<void()> loadHistory;
+    std::function<void()> saveHistory;
+    std::function<void()> endRunningFeed; // a running stealth feed ends, titles back
+    std::function<void()> unloadOthers;
+    std::function<void(int key)> formKeyDown;
+    std::function<void(int index)> historyItemChosen; // Click of a `historyMenu` item
 
-    Module1 m;
+    ReaderState state;
     Dialogs &dialogs;
     ForeignWindows &windows;
     DocumentLoader *loader = nullptr;
-    HistoryMenu *Lishi = nullptr;
+    HistoryMenu *historyMenu = nullptr;
     // The rich view's content while the window is hidden in the tray.
-    std::unique_ptr<ViewStash> StashedRichText;
-    QString stashedRichText() const { return StashedRichText ? StashedRichText->text : QString(); }
-    int TimerTicks = 0;
-    qint32 FeedPos = 0;
-    QString FeedChunk;
-    QString FeedText;
+    std::unique_ptr<ViewStash> richViewStash;
+    QString stashedRichViewText() const { return richViewStash ? richViewStash->text : QString(); }
+    int writeBackTicks = 0;
+    qint32 feedPos = 0;
+    QString feedChunk;
+    QString feedText;
 
     // Menus and items.
-    QMenu *Munfile, *FONTA, *Edit, *ManuTools, *ManuJF, *Manufindread, *MANULI, *manuhelp;
-    QMenu *ManuFile, *Meminico;
-    QAction *Open, *Save, *ManuTop, *Manuclosesceen, *MUNexit;
-    QAction *ZFSIZE, *Xfsize, *Fcuti, *Fcolor, *Bcolor, *ManuFont;
-    QAction *Undo, *x, *Copy, *ZHT, *Del, *QIKONG;
-    QAction *ManuCmdV, *ManuCB, *btread, *ManuJtoF, *ManuFtoJ, *frm2, *Manuoption;
-    std::array<QAction *, 7> Manufindx{};
-    QAction *about, *ManuMYsite, *ManuUpFile, *ManuDownFile;
-    QAction *ManuDelFolder, *ManuDelF, *ManuFileoption, *OpenMe, *closeMe;
+    QMenu *fileMenu, *formatMenu, *Edit, *toolsMenu, *conversionMenu, *novelSitesMenu, *recentMenu,
+        *helpMenu;
+    QMenu *fileListMenu, *trayMenu;
+    QAction *Open, *Save, *alwaysOnTopAction, *monitorOffAction, *exitAction;
+    QAction *fontLargerAction, *fontSmallerAction, *boldAction, *textColourAction,
+        *backColourAction, *fontAction;
+    QAction *Undo, *x, *Copy, *pasteAction, *Del, *clearAction;
+    QAction *pageButtonsAction, *sideBarAction, *stealthAction, *toTraditionalAction,
+        *toSimplifiedAction, *textToolsAction, *settingsAction;
+    std::array<QAction *, 7> novelSiteActions{};
+    QAction *about, *homepageAction, *previousFileAction, *nextFileAction;
+    QAction *deleteFolderAction, *deleteFileAction, *fileManagerAction, *trayOpenAction,
+        *trayExitAction;
 
     // Controls.
     QWidget *client;
-    ReadingView *Text1, *text12;
-    QLabel *LabLenStr;
-    QRadioButton *Option4, *Option5;
-    DriveList *Drive1;
-    FolderList *Dir1;
-    FileList *File1;
-    QListWidget *List1;
-    AeroButton *Cmdleft, *Command1, *Command2;
-    QGroupBox *Frame2, *Frame3;
-    QWidget *Frame4;
-    AeroButton *command5, *Command3, *Command4;
-    std::array<QLabel *, 2> Label2{};
-    QLineEdit *Text2, *Text3;
-    QToolButton *Command6, *Command7;
-    std::array<QRadioButton *, 3> Option1{};
-    QRadioButton *Option2, *Option3;
-    QTimer *Timer1, *Timer2, *Timer3, *Timer4;
+    ReadingView *plainView, *richView;
+    QLabel *charCountLabel;
+    QRadioButton *fileBrowserOption, *recentOption;
+    DriveList *driveList;
+    FolderList *folderList;
+    FileList *fileList;
+    QListWidget *recentList;
+    AeroButton *sideBarToggle, *nextPageButton, *previousPageButton;
+    QGroupBox *stealthPanel, *targetFrame;
+    QWidget *lineCountFrame;
+    AeroButton *stealthCloseButton, *startButton, *stopButton;
+    std::array<QLabel *, 2> panelLabels{};
+    QLineEdit *chunkSizeField, *intervalField;
+    QToolButton *intervalDownButton, *intervalUpButton;
+    std::array<QRadioButton *, 3> targetOptions{};
+    QRadioButton *singleLineOption, *doubleLineOption;
+    QTimer *writeBackTimer, *feedTimer, *captureTimer, *reminderTimer;
     QSystemTrayIcon *tray = nullptr;
-    QIcon Image1, Image2ico;
+    QIcon appIcon, hiddenStateIcon;
 
     // navigation
-    void Command1Click();    // "下一页"
-    void Command2Click();    // "上一页"
-    void StepFile(int step); // -1 previous, +1 next file of the series
-    void wireLayout();       // hover, side-bar list menus (called by wireNavigation)
+    void nextPage();           // "下一页"
+    void previousPage();       // "上一页"
+    void stepSeries(int step); // -1 previous, +1 next file of the series
+    void wireLayout();         // hover, side-bar list menus (called by wireNavigation)
     // Whether the desktop offers a tray right now; tests may stand in for it.
-    std::function<bool()> TrayHostPresent;
+    std::function<bool()> trayHostPresent;
     // Whether a single click on the tray icon brings the window back.
-    std::function<bool()> TrayClickRestores;
+    std::function<bool()> trayClickRestores;
     // While the window is hidden in the tray: brings it back should the tray
     // have gone away.
     void checkTrayStillThere();
-    QTimer *TrayWatch = nullptr;
+    QTimer *trayWatchTimer = nullptr;
 
     // stealth
-    class Form3 *form3 = nullptr;               // the floating text bar, hidden at start
-    class StealthController *stealth = nullptr; // Frame2's handlers, Timer2, Timer3
+    class FloatingBar *floatingBar = nullptr;   // the floating text bar, hidden at start
+    class StealthController *stealth = nullptr; // stealthPanel's handlers, feedTimer, captureTimer
 
 signals:
     // The shutdown ran and the window closed: the program ends.
