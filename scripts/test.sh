@@ -1,10 +1,26 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (unit, widget and
-# X11 tests; the X11 ones on a private Xvfb server).
+# X11 tests; the X11 ones on a private Xvfb server); then builds the tests
+# again with AddressSanitizer and UBSan and runs them there, where any report
+# fails the run. QM_SKIP_SANITIZE=1 skips that second pass (quick local runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300
+run_tests() {
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir "$1" --output-on-failure -j"$(nproc)" --timeout 300
+}
+run_tests build
+
+if [ "${QM_SKIP_SANITIZE:-0}" != 1 ]; then
+  cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DQM_BUILD_TESTS=ON -DQM_SANITIZE=ON >/dev/null
+  cmake --build build-sanitize -j"$(nproc)"
+  # Leaks are not checked: the platform libraries (fontconfig, X11) keep
+  # caches for the life of the process.
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  run_tests build-sanitize
+fi
