@@ -5,11 +5,6 @@
 namespace qm::bar
 {
 
-int twipsToPixels(double twips)
-{
-    return int(std::lround(twips / kTwipsPerPixel));
-}
-
 void created(Geometry &g)
 {
     g.label2.top = 0;

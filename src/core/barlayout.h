@@ -2,20 +2,14 @@
 // Layout arithmetic of the floating text bar FloatingBar, in twips. The bar's
 // labels size themselves to their text: the window code measures a label
 // whenever its text or font changes, stores that size here, runs the rule for
-// the event, and then applies every box to the widgets (twipsToPixels).
+// the event, and then applies every box to the widgets (twips::toPixels).
 //   label1: pause marker "‖"/"→"   label2: first text line
 //   label3: second text line        label4: close marker "※"
 
+#include "core/twips.h"
+
 namespace qm::bar
 {
-
-inline constexpr int kTwipsPerPixel = 15;
-
-constexpr double pixelsToTwips(int pixels)
-{
-    return double(pixels) * kTwipsPerPixel;
-}
-int twipsToPixels(double twips); // rounded to the nearest pixel
 
 struct Box {
     double left = 0;

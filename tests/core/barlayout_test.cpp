@@ -6,25 +6,26 @@ namespace
 {
 
 using namespace qm::bar;
+namespace twips = qm::twips;
 
 // A 1024 x 768 screen, and label sizes as the window code would measure them.
-constexpr double kScreenW = 1024 * kTwipsPerPixel;
-constexpr double kScreenH = 768 * kTwipsPerPixel;
-constexpr double kMarkerW = pixelsToTwips(19), kMarkerH = pixelsToTwips(19);
-constexpr double kLineH = pixelsToTwips(16);
+constexpr double kScreenW = 1024 * twips::kPerPixel;
+constexpr double kScreenH = 768 * twips::kPerPixel;
+constexpr double kMarkerW = twips::fromPixels(19), kMarkerH = twips::fromPixels(19);
+constexpr double kLineH = twips::fromPixels(16);
 
 Geometry createdBar()
 {
     Geometry g;
     g.label1.width = kMarkerW;
     g.label1.height = kMarkerH;
-    g.label2.width = pixelsToTwips(116); // "欢迎使用本软件!"
+    g.label2.width = twips::fromPixels(116); // "欢迎使用本软件!"
     g.label2.height = kLineH;
-    g.label3.width = pixelsToTwips(120); // "欢迎使用本软件！"
+    g.label3.width = twips::fromPixels(120); // "欢迎使用本软件！"
     g.label3.height = kLineH;
-    g.label4.width = pixelsToTwips(14); // "※", replaced by the marker's size
-    g.label4.height = pixelsToTwips(14);
-    g.bar.height = pixelsToTwips(120); // design height
+    g.label4.width = twips::fromPixels(14); // "※", replaced by the marker's size
+    g.label4.height = twips::fromPixels(14);
+    g.bar.height = twips::fromPixels(120); // design height
     created(g);
     return g;
 }
@@ -37,8 +38,8 @@ TEST(BarLayout, PlacedAThirdInAndAThirteenthUp)
     EXPECT_DOUBLE_EQ(g.bar.left, kScreenW / 3);
     // 768 pixels high: the bottom edge 886 twips, about 59 pixels, up.
     EXPECT_NEAR(kScreenH - (g.bar.top + g.bar.height), 886.15, 0.01);
-    EXPECT_EQ(twipsToPixels(kScreenH - (g.bar.top + g.bar.height)), 59);
-    EXPECT_EQ(twipsToPixels(g.bar.left), 341);
+    EXPECT_EQ(twips::toPixels(kScreenH - (g.bar.top + g.bar.height)), 59);
+    EXPECT_EQ(twips::toPixels(g.bar.left), 341);
 }
 
 TEST(BarLayout, OneLineFeed)
@@ -48,19 +49,19 @@ TEST(BarLayout, OneLineFeed)
     EXPECT_FALSE(g.label4.visible);
 
     showAsTextBar(g, false, kScreenW, kScreenH);
-    EXPECT_EQ(g.bar.width, kMarkerW + pixelsToTwips(116)); // marker plus the old line
+    EXPECT_EQ(g.bar.width, kMarkerW + twips::fromPixels(116)); // marker plus the old line
     EXPECT_EQ(g.bar.height, kLineH);
     // Placed with the height from before this layout.
-    EXPECT_NEAR(g.bar.top, kScreenH - pixelsToTwips(120) - kScreenH / 13, 1e-9);
+    EXPECT_NEAR(g.bar.top, kScreenH - twips::fromPixels(120) - kScreenH / 13, 1e-9);
     EXPECT_TRUE(g.label2.visible);
     EXPECT_FALSE(g.label3.visible);
 
     // A step writes a 30-character line: the bar is exactly as wide as the
     // line, which starts after the marker, so the line's end, a marker's
     // width of it, lies beyond the right edge.
-    g.label2.width = pixelsToTwips(30 * 16);
+    g.label2.width = twips::fromPixels(30 * 16);
     lineOneChanged(g, false);
-    EXPECT_EQ(g.bar.width, pixelsToTwips(480));
+    EXPECT_EQ(g.bar.width, twips::fromPixels(480));
     EXPECT_EQ(g.bar.height, kLineH);
     EXPECT_EQ(g.label2.left, kMarkerW);
     EXPECT_EQ(g.label2.left + g.label2.width - g.bar.width, kMarkerW);
@@ -80,17 +81,17 @@ TEST(BarLayout, TwoLineFeed)
     lineOneChanged(g, true);
     EXPECT_EQ(g.label3.top, kLineH + 30);
     EXPECT_EQ(g.label4.top, g.label3.top);
-    g.label3.width = pixelsToTwips(30 * 16);
+    g.label3.width = twips::fromPixels(30 * 16);
     lineTwoChanged(g);
-    EXPECT_EQ(g.bar.width, kMarkerW + pixelsToTwips(480)); // the wider line
+    EXPECT_EQ(g.bar.width, kMarkerW + twips::fromPixels(480)); // the wider line
     EXPECT_EQ(g.bar.height, 2 * kLineH + 30);
 
     // A short last line: the bar keeps room for the wider first line.
     g.label2.width = g.label3.width;
     lineOneChanged(g, true);
-    g.label3.width = pixelsToTwips(5 * 16);
+    g.label3.width = twips::fromPixels(5 * 16);
     lineTwoChanged(g);
-    EXPECT_EQ(g.bar.width, kMarkerW + pixelsToTwips(480));
+    EXPECT_EQ(g.bar.width, kMarkerW + twips::fromPixels(480));
     EXPECT_EQ(g.label3.left, kMarkerW);
 }
 

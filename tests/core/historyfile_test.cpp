@@ -88,8 +88,8 @@ TEST(HistoryFile, ReaderFollowsTheHeaderCountWithinTheFile)
         {"half to even", record("2.5", "haha") + a + b, {ea}},
         {"binary header", QByteArray(315, '\xFF') + a, {}},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(decodeHistory(c.bytes), c.entries) << c.name;
+    for (const auto &k : cases)
+        EXPECT_EQ(decodeHistory(k.bytes), k.entries) << k.name;
 }
 
 TEST(HistoryFile, InvalidBytesDecodeToReplacementCharacters)

@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"upr_reads_unicode_half", bytes(R"({\rtf1{\upr{A}{\*\ud{U}}}z})"), "Uz"},
         EdgeCase{"hidden_text", bytes(R"({\rtf1 a{\v hidden}b\v c\v0 d})"), "abd"},
         EdgeCase{"colortbl_text_not_shown", bytes(R"({\rtf1{\colortbl;\red1\green2\blue3;}x})"), "x"}),
-    [](const ::testing::TestParamInfo<EdgeCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EdgeCase> &param) { return std::string(param.param.name); });
 // clang-format on
 
 TEST(RtfReader, FormatStacksWithGroupsAndMerges)

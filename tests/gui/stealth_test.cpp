@@ -181,7 +181,7 @@ TEST_F(StealthTest, OneLineBarRepeatsTheLastCharacterOfEachLine)
         // the line's end stands beyond the bar's right edge.
         const bar::Geometry &g = f.floatingBar->layout();
         EXPECT_EQ(g.bar.width, g.label2.width);
-        EXPECT_EQ(f.floatingBar->width(), bar::twipsToPixels(g.label2.width));
+        EXPECT_EQ(f.floatingBar->width(), twips::toPixels(g.label2.width));
         EXPECT_EQ(f.floatingBar->lineOneLabel->x(), f.floatingBar->pauseLabel->width());
         EXPECT_GT(f.floatingBar->lineOneLabel->geometry().right(), f.floatingBar->width() - 1);
     }
@@ -216,7 +216,7 @@ TEST_F(StealthTest, TwoLineBarAfterTheFirstStep)
     EXPECT_EQ(g.label3.left, g.label1.width);
     // Both lines lie whole inside the bar.
     QLabel *line2 = f.floatingBar->lineTwoLabel;
-    EXPECT_EQ(f.floatingBar->height(), bar::twipsToPixels(g.bar.height));
+    EXPECT_EQ(f.floatingBar->height(), twips::toPixels(g.bar.height));
     EXPECT_LE(line2->geometry().right(), f.floatingBar->width() - 1);
     EXPECT_LE(line2->geometry().bottom(), f.floatingBar->height() - 1);
     EXPECT_LE(f.floatingBar->lineOneLabel->geometry().right(), f.floatingBar->width() - 1);

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakCase{"cr", QStringLiteral("a\rbb\r")},
                       BreakCase{"mixed", QStringLiteral("a\r\nb\nc\rd\r\n\r\ne\n\rf")},
                       BreakCase{"none", QStringLiteral("只有一行")}, BreakCase{"empty", QString()}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &param) { return std::string(param.param.name); });
 
 TEST(ReadingView, CaretBeyondTheEndGoesToTheEndAndNegativeIsRefused)
 {

@@ -114,13 +114,13 @@ protected:
         QWidget *w = trayWidget();
         if (!w || !w->isVisible())
             return false;
-        Window root = 0, parent = 0, *children = nullptr;
+        Window treeRoot = 0, parent = 0, *children = nullptr;
         unsigned int count = 0;
-        if (!XQueryTree(display, Window(w->winId()), &root, &parent, &children, &count))
+        if (!XQueryTree(display, Window(w->winId()), &treeRoot, &parent, &children, &count))
             return false;
         if (children)
             XFree(children);
-        return parent != root;
+        return parent != treeRoot;
     }
 
     bool mapped(QWidget *w)

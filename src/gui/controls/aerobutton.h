@@ -9,12 +9,6 @@
 namespace qm
 {
 
-// 15 twips to a logical pixel.
-constexpr int twipsToPx(int twips)
-{
-    return twips / 15;
-}
-
 class AeroButton : public QPushButton
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 // Places are worked out in twips, 15 to a pixel; each control keeps its
 // place in twips too, so rules that read a place back lose nothing to
 // rounding.
+#include "core/twips.h"
 #include "gui/controls/aerobutton.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "gui/sidebar/drivelist.h"
@@ -44,15 +45,13 @@ constexpr int kFrame2Height = 2655;
 const char kTwipsProperty[] = "qmTwips";
 const QString kRestCaption = QStringLiteral("◆");
 
-// Pixel of a twip position, rounding down also below zero, so that a
-// control's edges (not its size) are converted and neighbours stay flush.
-int px(int twips)
+int px(int tw)
 {
-    return twips >= 0 ? twips / 15 : -((-twips + 14) / 15);
+    return twips::toPixels(tw);
 }
 int tw(int pixels)
 {
-    return pixels * 15;
+    return pixels * twips::kPerPixel;
 }
 
 QRect twipsOf(const QWidget *w)

@@ -17,9 +17,9 @@ namespace qm
 namespace
 {
 
-int px(double twips)
+int px(double tw)
 {
-    return bar::twipsToPixels(twips);
+    return twips::toPixels(tw);
 }
 
 void setTextColour(QLabel *label, const QColor &colour)
@@ -82,8 +82,8 @@ void FloatingBar::measure(QLabel *label)
     // before the label has updated its own size hint.
     const QSize s = QFontMetrics(label->font()).size(Qt::TextSingleLine, label->text());
     bar::Box &b = boxOf(label);
-    b.width = bar::pixelsToTwips(s.width());
-    b.height = bar::pixelsToTwips(s.height());
+    b.width = twips::fromPixels(s.width());
+    b.height = twips::fromPixels(s.height());
 }
 
 void FloatingBar::apply(bool placed)
@@ -92,9 +92,9 @@ void FloatingBar::apply(bool placed)
     // where the user may have dragged it.
     if (!placed) {
         if (px(m_g.bar.left) != x())
-            m_g.bar.left = bar::pixelsToTwips(x());
+            m_g.bar.left = twips::fromPixels(x());
         if (px(m_g.bar.top) != y())
-            m_g.bar.top = bar::pixelsToTwips(y());
+            m_g.bar.top = twips::fromPixels(y());
     }
     auto put = [](QLabel *l, const bar::Box &b) {
         l->setGeometry(px(b.left), px(b.top), px(b.width), px(b.height));
@@ -112,8 +112,8 @@ void FloatingBar::screenTwips(double &width, double &height) const
 {
     width = height = 0;
     if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        width = bar::pixelsToTwips(s->geometry().width());
-        height = bar::pixelsToTwips(s->geometry().height());
+        width = twips::fromPixels(s->geometry().width());
+        height = twips::fromPixels(s->geometry().height());
     }
 }
 
@@ -121,8 +121,8 @@ void FloatingBar::toScreenOrigin()
 {
     // The rules place the bar on a screen whose corner is 0,0.
     if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        m_g.bar.left += bar::pixelsToTwips(s->geometry().x());
-        m_g.bar.top += bar::pixelsToTwips(s->geometry().y());
+        m_g.bar.left += twips::fromPixels(s->geometry().x());
+        m_g.bar.top += twips::fromPixels(s->geometry().y());
     }
 }
 

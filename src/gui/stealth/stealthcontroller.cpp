@@ -33,10 +33,10 @@ bool shown(const QWidget *w)
 
 } // namespace
 
-StealthController::StealthController(StealthParts parts, ReaderState &m_, ForeignWindows &windows_,
+StealthController::StealthController(StealthParts parts_, ReaderState &m_, ForeignWindows &windows_,
                                      Dialogs &dialogs_, std::unique_ptr<FloatingBar> bar,
                                      QObject *parent)
-    : QObject(parent), parts(std::move(parts)), state(m_), windows(windows_), dialogs(dialogs_),
+    : QObject(parent), parts(std::move(parts_)), state(m_), windows(windows_), dialogs(dialogs_),
       m_bar(std::move(bar))
 {
     m_bar->setFeedControl(this);
