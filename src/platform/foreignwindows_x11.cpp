@@ -1,4 +1,5 @@
 #include "platform/foreignwindows_impl.h"
+#include "platform/x11property.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -67,35 +68,6 @@ bool plausible(WindowHandle window)
     return window != 0 && window <= std::numeric_limits<quint32>::max();
 }
 
-// Reads a whole property; empty with type None when it is absent.
-struct Property {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned char *data = nullptr;
-
-    Property() = default;
-    Property(const Property &) = delete;
-    Property &operator=(const Property &) = delete;
-    ~Property()
-    {
-        if (data)
-            XFree(data);
-    }
-    bool read(Display *display, Window window, Atom property, Atom requestedType)
-    {
-        unsigned long after = 0;
-        const int status = XGetWindowProperty(display, window, property, 0, 1L << 24, False,
-                                              requestedType, &type, &format, &items, &after, &data);
-        if (status != Success) {
-            data = nullptr;
-            type = 0;
-            return false;
-        }
-        return type != 0;
-    }
-};
-
 } // namespace
 
 struct X11ForeignWindows::Connection {
@@ -113,7 +85,7 @@ struct X11ForeignWindows::Connection {
 
     bool hasWmState(Window window)
     {
-        Property p;
+        x11::Property p;
         return p.read(display, window, wmState, AnyPropertyType);
     }
 
@@ -237,11 +209,10 @@ WindowHandle X11ForeignWindows::foregroundWindow()
     // A window manager that keeps _NET_ACTIVE_WINDOW knows best, also when it
     // says that no window is active (0).
     {
-        Property active;
+        x11::Property active;
         if (active.read(display, DefaultRootWindow(display), c->netActiveWindow, XA_WINDOW) &&
             active.type == XA_WINDOW && active.format == 32 && active.items >= 1) {
-            const unsigned long window = reinterpret_cast<unsigned long *>(active.data)[0];
-            return WindowHandle(window);
+            return WindowHandle(active.longs().front());
         }
     }
 
@@ -269,7 +240,7 @@ QString X11ForeignWindows::windowTitle(WindowHandle window)
     const Window w = Window(window);
 
     {
-        Property name;
+        x11::Property name;
         if (name.read(display, w, c->netWmName, c->utf8String) && name.type == c->utf8String &&
             name.format == 8)
             return QString::fromUtf8(reinterpret_cast<const char *>(name.data), int(name.items));

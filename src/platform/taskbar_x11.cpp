@@ -1,4 +1,5 @@
 #include "platform/taskbar.h"
+#include "platform/x11property.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -29,23 +30,11 @@ Display *qtDisplay()
 
 std::vector<Atom> netWmState(Display *display, Window window, Atom property)
 {
-    std::vector<Atom> atoms;
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char *data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, 1024, False, XA_ATOM, &type, &format,
-                           &items, &after, &data) == Success &&
-        data) {
-        if (type == XA_ATOM && format == 32) {
-            const auto *values = reinterpret_cast<const long *>(data);
-            for (unsigned long i = 0; i < items; ++i)
-                atoms.push_back(Atom(values[i]));
-        }
-        XFree(data);
-    }
-    return atoms;
+    x11::Property p;
+    if (!p.read(display, window, property, XA_ATOM) || p.type != XA_ATOM)
+        return {};
+    const std::vector<unsigned long> values = p.longs();
+    return std::vector<Atom>(values.begin(), values.end());
 }
 
 } // namespace
