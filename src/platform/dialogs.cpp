@@ -76,6 +76,25 @@ MsgResult closedAnswer(MsgButtons buttons)
 
 } // namespace
 
+MessageRequest notice(const QString &text, const QString &title)
+{
+    MessageRequest r;
+    r.text = text;
+    r.title = title;
+    r.icon = MsgIcon::Warning;
+    r.systemModal = true;
+    return r;
+}
+
+MessageRequest question(const QString &text, MsgButtons buttons,
+                        std::optional<MsgResult> defaultButton)
+{
+    MessageRequest r = notice(text, QStringLiteral("Quillmere"));
+    r.buttons = buttons;
+    r.defaultButton = defaultButton;
+    return r;
+}
+
 MsgResult QtDialogs::message(QWidget *owner, const MessageRequest &request)
 {
     QMessageBox box(owner);

@@ -26,6 +26,13 @@ struct MessageRequest {
     bool systemModal = false; // application-modal and kept on top
 };
 
+// The program's two usual boxes, system-modal with the warning icon: a notice
+// with its OK button (titled "提醒" unless said otherwise) and a question
+// titled "Quillmere".
+MessageRequest notice(const QString &text, const QString &title = QStringLiteral("提醒"));
+MessageRequest question(const QString &text, MsgButtons buttons,
+                        std::optional<MsgResult> defaultButton = std::nullopt);
+
 struct FileDialogRequest {
     QString title;
     QString filterName;    // e.g. "文本文件(*.txt)"

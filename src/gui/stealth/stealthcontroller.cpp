@@ -268,12 +268,8 @@ void StealthController::targetChosen()
         return;
     if (parts.minimizeMain)
         parts.minimizeMain();
-    MessageRequest q;
-    q.text = QStringLiteral("请打开欲指定的窗口，保持五秒钟");
-    q.title = QStringLiteral("提醒");
+    MessageRequest q = notice(QStringLiteral("请打开欲指定的窗口，保持五秒钟"));
     q.buttons = MsgButtons::OkCancel;
-    q.icon = MsgIcon::Warning;
-    q.systemModal = true;
     if (dialogs.message(parts.mainWindow, q) == MsgResult::Ok) {
         if (parts.minimizeMain)
             parts.minimizeMain();
@@ -299,12 +295,7 @@ void StealthController::captureFrontWindow()
     state.targetWindow = windows.foregroundWindow();
     state.targetTitle = trimBlanks(windows.windowTitle(state.targetWindow));
     parts.captureTimer->stop();
-    MessageRequest q;
-    q.text = QStringLiteral("窗口已经指定,请继续阅读");
-    q.title = QStringLiteral("提醒");
-    q.icon = MsgIcon::Warning;
-    q.systemModal = true;
-    dialogs.message(parts.mainWindow, q);
+    dialogs.message(parts.mainWindow, notice(QStringLiteral("窗口已经指定,请继续阅读")));
     if (parts.restoreMain)
         parts.restoreMain();
 }

@@ -161,12 +161,9 @@ void MainWindow::hideEvent(QHideEvent *event)
 void MainWindow::trayExitChosen()
 {
     hide();
-    MessageRequest q;
-    q.text = QStringLiteral("确定退出 Quillmere 么？");
-    q.title = QStringLiteral("Quillmere");
-    q.icon = MsgIcon::Warning;
-    q.buttons = MsgButtons::YesNo;
-    q.defaultButton = MsgResult::No;
+    MessageRequest q =
+        question(QStringLiteral("确定退出 Quillmere 么？"), MsgButtons::YesNo, MsgResult::No);
+    q.systemModal = false;
     if (dialogs.message(this, q) != MsgResult::Yes) {
         // Back on screen as it was, also when it had been minimised to the tray.
         restoreFromTray();
