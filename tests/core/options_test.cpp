@@ -144,6 +144,7 @@ TEST(OptionsWrite, EveryKeyInItsForm)
         {K::FontSize, [](Options &o) { o.fontSize = 10.5; }, "10.5"},
         // A size is kept as the float the font holds.
         {K::FontSize, [](Options &o) { o.fontSize = 0.1; }, "0.1"},
+        {K::FontSize, [](Options &o) { o.fontSize = 10.123456789; }, "10.123457"},
         {K::TextColour, [](Options &o) { o.textColour = 255; }, "255"},
         {K::ChunkSize, [](Options &o) { o.chunkSizeText = " 24abc"; }, "24"},
         {K::ChunkSize, [](Options &o) { o.chunkSizeText = "letters"; }, "0"},
