@@ -7,11 +7,12 @@
 namespace qm
 {
 
-bool nextPageStepsFile(bool smartNext, qint64 caret, qint64 textLength, const QString &endMark)
+bool nextPageStepsFile(bool smartNext, qint64 caret, qint64 textLength,
+                       std::optional<qint64> endMark)
 {
     if (!smartNext)
         return false;
-    return caret > textLength - 2 || QString::number(caret) == endMark;
+    return caret > textLength - 2 || caret == endMark;
 }
 
 int arrowStep(int key, bool arrowNext, bool editing)

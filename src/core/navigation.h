@@ -8,14 +8,16 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 namespace qm
 {
 
 // "下一页" opens the next file instead of paging when nextPageOpensNextFile is on and the
 // caret stands at the very end of the text (beyond length - 2), or did not
-// move since the last page turn (its decimal text equals `endMark`).
-bool nextPageStepsFile(bool smartNext, qint64 caret, qint64 textLength, const QString &endMark);
+// move since the last page turn (it equals `endMark`).
+bool nextPageStepsFile(bool smartNext, qint64 caret, qint64 textLength,
+                       std::optional<qint64> endMark);
 
 // The series step an arrow key asks for in a reading view: +1 for Right, -1
 // for Left, while arrowsOpenFiles is on and editing is off; 0 otherwise.

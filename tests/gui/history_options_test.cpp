@@ -176,9 +176,9 @@ TEST_F(HistoryOptionsTest, FirstRunWritesEveryKeyButOpenpathInTableOrder)
         if (!line.startsWith(u'['))
             keys << line.section(u'=', 0, 0);
     QStringList expected;
-    for (const QString &k : optionKeys())
-        if (k != QLatin1String("Openpath"))
-            expected << k;
+    for (const OptionKeyInfo &k : optionKeyTable())
+        if (k.key != OptionKey::OpenPath)
+            expected << k.name.toString();
     EXPECT_EQ(keys, expected);
     EXPECT_TRUE(body.startsWith(QStringLiteral("[OPTION]\r\n")));
     EXPECT_EQ(iniValue("textBackColor"), QStringLiteral("16761024"));
@@ -222,7 +222,7 @@ TEST_F(HistoryOptionsTest, ValueConversionsAtStartUp)
          [](MainWindow &f) {
              EXPECT_FALSE(f.nextPageButton->isHidden());
              EXPECT_TRUE(f.pageButtonsAction->isChecked());
-             EXPECT_EQ(f.nextPageButton->tag(), QStringLiteral("true"));
+             EXPECT_EQ(f.pageButtonsMark, PageButtonsMark::Shown);
          }},
         // A flag that fails its conversion leaves the designed state.
         {"Npagevisible=\r\nSaveVisible=maybe\r\nnextfile=",

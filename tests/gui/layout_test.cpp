@@ -207,7 +207,7 @@ TEST_F(LayoutTest, PageButtonMenuItemShowsHidesAndSetsTheSetting)
         EXPECT_EQ(f.pageButtonsAction->isChecked(), v);
         EXPECT_EQ(f.nextPageButton->isHidden(), !v);
         EXPECT_EQ(f.previousPageButton->isHidden(), !v);
-        EXPECT_EQ(f.nextPageButton->tag(), v ? QStringLiteral("true") : QStringLiteral("false"));
+        EXPECT_EQ(f.pageButtonsMark, v ? PageButtonsMark::Shown : PageButtonsMark::Hidden);
     }
     // The check mark follows the buttons at every resize.
     f.nextPageButton->hide();

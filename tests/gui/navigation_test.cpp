@@ -45,16 +45,16 @@ TEST(NextPageDecision, EndOfTextOrUnmovedCaretStepsOnlyWithSmartNext)
     const struct {
         bool smartNext;
         qint64 caret, length;
-        QString endMark;
+        std::optional<qint64> endMark;
         bool steps;
     } cases[] = {
-        {true, 8, 10, {}, false},   {true, 9, 10, {}, true},      {true, 10, 10, {}, true},
-        {true, 0, 0, {}, true},     {true, 5, 10, "5", true},     {true, 5, 10, "6", false},
-        {true, 5, 10, "05", false}, {false, 10, 10, "10", false},
+        {true, 8, 10, {}, false}, {true, 9, 10, {}, true},    {true, 10, 10, {}, true},
+        {true, 0, 0, {}, true},   {true, 5, 10, 5, true},     {true, 5, 10, 6, false},
+        {true, 0, 10, {}, false}, {false, 10, 10, 10, false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(nextPageStepsFile(c.smartNext, c.caret, c.length, c.endMark), c.steps)
-            << c.caret << "/" << c.length << " mark " << c.endMark.toStdString();
+            << c.caret << "/" << c.length << " mark " << c.endMark.value_or(-1);
 }
 
 TEST_F(NavigationTest, SeriesStepsToTheNeighbourOrTheOneAfterOrNothing)
@@ -187,7 +187,7 @@ TEST_F(NavigationTest, PageKeyActsAfterTheHandlerRecordedEndMark)
     f.loader->openDocument(file(QStringLiteral("长篇.txt"), pages(QStringLiteral("甲"))));
     f.plainView->setCaret(0);
     f.nextPageButton->click();
-    EXPECT_EQ(f.previousPageButton->tag(), QStringLiteral("0"));
+    EXPECT_EQ(f.endMark, 0);
     EXPECT_EQ(f.plainView->caret(), 0); // queued, not yet handled
     settle();
     const qint64 down = f.plainView->caret();
@@ -196,10 +196,10 @@ TEST_F(NavigationTest, PageKeyActsAfterTheHandlerRecordedEndMark)
     settle();
     const qint64 twice = f.plainView->caret();
     EXPECT_GT(twice, down);
-    EXPECT_EQ(f.previousPageButton->tag(), QString::number(down));
+    EXPECT_EQ(f.endMark, down);
 
     f.previousPageButton->click();
-    EXPECT_EQ(f.previousPageButton->tag(), QString::number(twice));
+    EXPECT_EQ(f.endMark, twice);
     settle();
     EXPECT_LT(f.plainView->caret(), twice);
 }

@@ -45,7 +45,7 @@ TEST_F(StartupTest, FirstRunWithoutOptionsShowsTheHelpSentenceAndTheDefaults)
     EXPECT_TRUE(f.nextPageButton->isHidden());
     EXPECT_TRUE(f.previousPageButton->isHidden());
     EXPECT_FALSE(f.pageButtonsAction->isChecked());
-    EXPECT_EQ(f.nextPageButton->tag(), QStringLiteral("False"));
+    EXPECT_EQ(f.pageButtonsMark, PageButtonsMark::FirstRunHidden);
     EXPECT_FALSE(f.Save->isVisible());
     EXPECT_FALSE(f.Edit->menuAction()->isVisible());
     EXPECT_FALSE(f.historyMenu->action(0)->isEnabled());

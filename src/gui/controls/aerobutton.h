@@ -1,7 +1,6 @@
 #pragma once
 // The themed push button of the forms: a QPushButton (so it keeps keyboard
-// handling and accessibility) with a face colour, a tag text and hover
-// events.
+// handling and accessibility) with a face colour and hover events.
 
 #include <QColor>
 #include <QPushButton>
@@ -18,9 +17,6 @@ public:
     QString caption() const { return text(); }
     void setCaption(const QString &caption) { setText(caption); }
 
-    QString tag() const { return m_tag; }
-    void setTag(const QString &tag) { m_tag = tag; }
-
     QColor backColour() const { return m_back; }
     void setBackColor(const QColor &color);
     void setForeColor(const QColor &color);
@@ -36,7 +32,6 @@ protected:
 private:
     void restyle();
 
-    QString m_tag;
     QColor m_back{225, 245, 255};
     QColor m_fore{Qt::black};
 };

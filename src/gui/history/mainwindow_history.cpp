@@ -63,8 +63,8 @@ void MainWindow::wireHistory()
         history->Clear();
         if (!recentList->isHidden())
             recentOption->click();
-        writeIniKey(optionsFilePath(), QStringLiteral("OPTION"), QStringLiteral("Openpath"),
-                    QString());
+        writeIniKey(optionsFilePath(), kOptionsSection.toString(),
+                    optionKeyInfo(OptionKey::OpenPath).name.toString(), QString());
     });
     // A row of the recent list stands for the history item of the same index.
     auto openSelectedRow = [this] {

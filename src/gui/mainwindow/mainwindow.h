@@ -2,12 +2,15 @@
 // The main window: owns the widgets and menus and wires them to the
 // subsystems. Members are named as the user interface names them.
 
+#include "core/options.h"
 #include "core/readerstate.h"
 #include "gui/history/historymenu.h"
 #include "gui/mainwindow/documentloader.h"
 #include "textview/readingview.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QRect>
 #include <array>
 #include <functional>
 #include <optional>
@@ -128,6 +131,14 @@ public:
     QIcon appIcon, hiddenStateIcon;
 
     // navigation
+    // What the next-page button remembers of the page buttons' visibility,
+    // for the settings file.
+    PageButtonsMark pageButtonsMark = PageButtonsMark::Unset;
+    // The caret recorded at the last page turn; "下一页" moves on to the next
+    // file when the caret has not moved since.
+    std::optional<qint64> endMark;
+    // Minutes left of the eye-rest countdown.
+    qint16 reminderMinutesLeft = 0;
     void nextPage();           // "下一页"
     void previousPage();       // "上一页"
     void stepSeries(int step); // -1 previous, +1 next file of the series
@@ -185,6 +196,11 @@ private:
     // would place a new window.
     std::optional<QRect> m_placeBeforeHide;
     bool m_sideBar = true;
+    // The design places have been given to the client's controls.
+    bool m_placed = false;
+    // Each client control's place in twips, so that repeated layouts do not
+    // accumulate pixel rounding.
+    QHash<const QWidget *, QRect> m_twips;
 };
 
 } // namespace qm

@@ -42,7 +42,7 @@ constexpr int kPageGap = 190;
 constexpr int kFrame2Width = 3735;
 constexpr int kFrame2Height = 2655;
 
-const char kTwipsProperty[] = "qmTwips";
+using TwipsPlaces = QHash<const QWidget *, QRect>;
 const QString kRestCaption = QStringLiteral("◆");
 
 int px(int tw)
@@ -54,18 +54,17 @@ int tw(int pixels)
     return pixels * twips::kPerPixel;
 }
 
-QRect twipsOf(const QWidget *w)
+QRect twipsOf(const TwipsPlaces &places, const QWidget *w)
 {
-    const QVariant v = w->property(kTwipsProperty);
-    if (v.isValid())
-        return v.toRect();
+    if (const auto it = places.constFind(w); it != places.cend())
+        return *it;
     const QRect g = w->geometry();
     return {tw(g.x()), tw(g.y()), tw(g.width()), tw(g.height())};
 }
 
-void applyTwips(QWidget *w, const QRect &t)
+void applyTwips(TwipsPlaces &places, QWidget *w, const QRect &t)
 {
-    w->setProperty(kTwipsProperty, t);
+    places.insert(w, t);
     const int x = px(t.x());
     const int y = px(t.y());
     w->setGeometry(x, y, px(t.x() + t.width()) - x, px(t.y() + t.height()) - y);
@@ -73,53 +72,53 @@ void applyTwips(QWidget *w, const QRect &t)
 
 // Each sets one property; a size below zero is not applied (the rest of the
 // rule goes on).
-void setLeft(QWidget *w, int left)
+void setLeft(TwipsPlaces &places, QWidget *w, int left)
 {
-    QRect t = twipsOf(w);
+    QRect t = twipsOf(places, w);
     t.moveLeft(left);
-    applyTwips(w, t);
+    applyTwips(places, w, t);
 }
-void setTop(QWidget *w, int top)
+void setTop(TwipsPlaces &places, QWidget *w, int top)
 {
-    QRect t = twipsOf(w);
+    QRect t = twipsOf(places, w);
     t.moveTop(top);
-    applyTwips(w, t);
+    applyTwips(places, w, t);
 }
-void setWidth(QWidget *w, int width)
+void setWidth(TwipsPlaces &places, QWidget *w, int width)
 {
     if (width < 0)
         return;
-    QRect t = twipsOf(w);
+    QRect t = twipsOf(places, w);
     t.setWidth(width);
-    applyTwips(w, t);
+    applyTwips(places, w, t);
 }
-void setHeight(QWidget *w, int height)
+void setHeight(TwipsPlaces &places, QWidget *w, int height)
 {
     if (height < 0)
         return;
-    QRect t = twipsOf(w);
+    QRect t = twipsOf(places, w);
     t.setHeight(height);
-    applyTwips(w, t);
+    applyTwips(places, w, t);
 }
 
-int leftOf(const QWidget *w)
+int leftOf(const TwipsPlaces &places, const QWidget *w)
 {
-    return twipsOf(w).x();
+    return twipsOf(places, w).x();
 }
-int topOf(const QWidget *w)
+int topOf(const TwipsPlaces &places, const QWidget *w)
 {
-    return twipsOf(w).y();
+    return twipsOf(places, w).y();
 }
-int heightOf(const QWidget *w)
+int heightOf(const TwipsPlaces &places, const QWidget *w)
 {
-    return twipsOf(w).height();
+    return twipsOf(places, w).height();
 }
 
 } // namespace
 
 void MainWindow::setClientGeometry(QWidget *w, int leftTw, int topTw, int widthTw, int heightTw)
 {
-    applyTwips(w, QRect(leftTw, topTw, widthTw, heightTw));
+    applyTwips(m_twips, w, QRect(leftTw, topTw, widthTw, heightTw));
 }
 
 bool MainWindow::sideBarShown() const
@@ -129,7 +128,7 @@ bool MainWindow::sideBarShown() const
 
 void MainWindow::layoutClient()
 {
-    if (!property("qmPlaced").toBool()) {
+    if (!m_placed) {
         // Design places of the side bar, the views and the buttons.
         setClientGeometry(fileBrowserOption, 120, 0, 1095, 375);
         setClientGeometry(recentOption, 1200, 0, 1095, 375);
@@ -144,34 +143,34 @@ void MainWindow::layoutClient()
         setClientGeometry(nextPageButton, 0, 0, kPageWidth, kPageHeight);
         setClientGeometry(previousPageButton, 0, 0, kPageWidth, kPageHeight);
         setClientGeometry(stealthPanel, 0, 0, kFrame2Width, kFrame2Height);
-        setProperty("qmPlaced", true);
+        m_placed = true;
     }
     const int SW = tw(client->width());
     const int SH = tw(client->height());
     const int W = tw(frameGeometry().width());
     const int H = tw(frameGeometry().height());
 
-    setHeight(plainView, SH);
-    setHeight(richView, SH);
-    setWidth(plainView, m_sideBar ? SW - kSideBarRight : SW - kCmdleftWidth);
-    setWidth(richView, twipsOf(plainView).width());
+    setHeight(m_twips, plainView, SH);
+    setHeight(m_twips, richView, SH);
+    setWidth(m_twips, plainView, m_sideBar ? SW - kSideBarRight : SW - kCmdleftWidth);
+    setWidth(m_twips, richView, twipsOf(m_twips, plainView).width());
     // Below this height the file list and the toggle keep their places.
     if (SH > kDirTop + kDirHeight + 200) {
-        setHeight(fileList, heightOf(plainView) - kFileTop + 10 - kCmdleftHeight);
-        setTop(sideBarToggle, heightOf(plainView) - kCmdleftHeight - 10);
+        setHeight(m_twips, fileList, heightOf(m_twips, plainView) - kFileTop + 10 - kCmdleftHeight);
+        setTop(m_twips, sideBarToggle, heightOf(m_twips, plainView) - kCmdleftHeight - 10);
     }
-    setHeight(recentList, heightOf(plainView) - kListTop - kCmdleftHeight);
+    setHeight(m_twips, recentList, heightOf(m_twips, plainView) - kListTop - kCmdleftHeight);
     // Page buttons to rest, whatever the pointer is over.
-    setTop(nextPageButton, heightOf(plainView) - kPageRest);
-    setTop(previousPageButton, topOf(nextPageButton));
+    setTop(m_twips, nextPageButton, heightOf(m_twips, plainView) - kPageRest);
+    setTop(m_twips, previousPageButton, topOf(m_twips, nextPageButton));
     nextPageButton->setCaption(kRestCaption);
     previousPageButton->setCaption(kRestCaption);
-    setLeft(nextPageButton, W - kPageWidth - 600);
-    setLeft(previousPageButton, leftOf(nextPageButton) - kPageWidth - kPageGap);
-    setLeft(stealthPanel, W / 2 - kFrame2Width / 2);
-    setTop(stealthPanel, H / 2 - kFrame2Height / 2 - 500);
+    setLeft(m_twips, nextPageButton, W - kPageWidth - 600);
+    setLeft(m_twips, previousPageButton, leftOf(m_twips, nextPageButton) - kPageWidth - kPageGap);
+    setLeft(m_twips, stealthPanel, W / 2 - kFrame2Width / 2);
+    setTop(m_twips, stealthPanel, H / 2 - kFrame2Height / 2 - 500);
     charCountLabel->adjustSize();
-    charCountLabel->move(px(kDriveLeft), px(topOf(sideBarToggle) + 10));
+    charCountLabel->move(px(kDriveLeft), px(topOf(m_twips, sideBarToggle) + 10));
     pageButtonsAction->setChecked(!nextPageButton->isHidden());
 }
 
@@ -184,19 +183,19 @@ void MainWindow::toggleSideBar()
             w->hide();
         // The views start beside the toggle, which would otherwise cover
         // the start of the lines at the bottom.
-        setWidth(plainView, SW - kCmdleftWidth);
-        setWidth(richView, twipsOf(plainView).width());
-        setLeft(plainView, kCmdleftWidth);
-        setLeft(richView, kCmdleftWidth);
-        setLeft(sideBarToggle, 0);
+        setWidth(m_twips, plainView, SW - kCmdleftWidth);
+        setWidth(m_twips, richView, twipsOf(m_twips, plainView).width());
+        setLeft(m_twips, plainView, kCmdleftWidth);
+        setLeft(m_twips, richView, kCmdleftWidth);
+        setLeft(m_twips, sideBarToggle, 0);
         sideBarToggle->setCaption(QStringLiteral(">"));
         sideBarAction->setChecked(false);
         m_sideBar = false;
     } else {
-        setLeft(plainView, kViewLeft);
-        setLeft(richView, leftOf(plainView));
-        setWidth(plainView, SW - kSideBarRight);
-        setWidth(richView, twipsOf(plainView).width());
+        setLeft(m_twips, plainView, kViewLeft);
+        setLeft(m_twips, richView, leftOf(m_twips, plainView));
+        setWidth(m_twips, plainView, SW - kSideBarRight);
+        setWidth(m_twips, richView, twipsOf(m_twips, plainView).width());
         sideBarAction->setChecked(true);
         if (fileBrowserOption->isChecked()) {
             driveList->show();
@@ -205,7 +204,7 @@ void MainWindow::toggleSideBar()
         } else {
             recentList->show();
         }
-        setLeft(sideBarToggle, kSideBarRight - kCmdleftWidth);
+        setLeft(m_twips, sideBarToggle, kSideBarRight - kCmdleftWidth);
         fileBrowserOption->show();
         recentOption->show();
         sideBarToggle->setCaption(QStringLiteral("<"));
@@ -221,7 +220,7 @@ void MainWindow::togglePageButtons()
     const bool v = pageButtonsAction->isChecked();
     nextPageButton->setVisible(v);
     previousPageButton->setVisible(v);
-    nextPageButton->setTag(v ? QStringLiteral("true") : QStringLiteral("false"));
+    pageButtonsMark = v ? PageButtonsMark::Shown : PageButtonsMark::Hidden;
     pageButtonsAction->setChecked(v);
 }
 
@@ -233,26 +232,30 @@ void MainWindow::wireLayout()
 
     // Hover: the button under the pointer rises and shows its caption; both
     // drop back to a strip reading "◆" when the pointer leaves.
-    const auto bothRest = [this] { return topOf(nextPageButton) == topOf(previousPageButton); };
+    const auto bothRest = [this] {
+        return topOf(m_twips, nextPageButton) == topOf(m_twips, previousPageButton);
+    };
     connect(nextPageButton, &AeroButton::hovered, this, [this, bothRest] {
         if (!bothRest())
             return;
-        setTop(nextPageButton, heightOf(plainView) - heightOf(nextPageButton));
+        setTop(m_twips, nextPageButton,
+               heightOf(m_twips, plainView) - heightOf(m_twips, nextPageButton));
         nextPageButton->setCaption(QStringLiteral("下一页"));
     });
     connect(previousPageButton, &AeroButton::hovered, this, [this, bothRest] {
         if (!bothRest())
             return;
-        setTop(previousPageButton, heightOf(plainView) - heightOf(nextPageButton));
+        setTop(m_twips, previousPageButton,
+               heightOf(m_twips, plainView) - heightOf(m_twips, nextPageButton));
         previousPageButton->setCaption(QStringLiteral("上一页"));
     });
     for (AeroButton *b : {nextPageButton, previousPageButton}) {
         connect(b, &AeroButton::unhovered, this, [this, bothRest] {
             if (bothRest())
                 return;
-            setTop(nextPageButton, heightOf(plainView) - kPageRest);
+            setTop(m_twips, nextPageButton, heightOf(m_twips, plainView) - kPageRest);
             nextPageButton->setCaption(kRestCaption);
-            setTop(previousPageButton, topOf(nextPageButton));
+            setTop(m_twips, previousPageButton, topOf(m_twips, nextPageButton));
             previousPageButton->setCaption(kRestCaption);
         });
     }

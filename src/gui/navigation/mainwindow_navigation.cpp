@@ -30,8 +30,7 @@ void MainWindow::nextPage()
 {
     ReadingView *view = loader->visibleView();
     view->setFocus();
-    if (nextPageStepsFile(state.nextPageOpensNextFile, view->caret(), view->length(),
-                          previousPageButton->tag())) {
+    if (nextPageStepsFile(state.nextPageOpensNextFile, view->caret(), view->length(), endMark)) {
         stepSeries(1);
         return;
     }
@@ -39,7 +38,7 @@ void MainWindow::nextPage()
     // The key has not acted yet: this records the caret before the turn.
     view = loader->visibleView();
     view->setFocus();
-    previousPageButton->setTag(QString::number(view->caret()));
+    endMark = view->caret();
 }
 
 void MainWindow::previousPage()
@@ -49,7 +48,7 @@ void MainWindow::previousPage()
     postPageKey(view, Qt::Key_PageUp);
     view = loader->visibleView();
     view->setFocus();
-    previousPageButton->setTag(QString::number(view->caret()));
+    endMark = view->caret();
 }
 
 void MainWindow::stepSeries(int step)

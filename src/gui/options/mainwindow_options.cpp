@@ -27,6 +27,7 @@ void MainWindow::wireOptions()
     t.boldAction = boldAction;
     t.nextPageButton = nextPageButton;
     t.previousPageButton = previousPageButton;
+    t.pageButtonsMark = &pageButtonsMark;
     t.pageButtonsAction = pageButtonsAction;
     t.alwaysOnTopAction = alwaysOnTopAction;
     t.pointFileBrowser = [this](const QString &drive, const QString &folder) {

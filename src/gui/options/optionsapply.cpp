@@ -18,8 +18,6 @@ namespace qm
 
 namespace
 {
-const QString kSection = QStringLiteral("OPTION");
-
 // Selects or clears one option button of an exclusive group. Selecting runs
 // the button's click behaviour, as a click by the user would.
 void setOption(QRadioButton *button, bool on)
@@ -51,29 +49,7 @@ void setBold(ReadingView *view, bool bold)
     view->setFont(f);
 }
 
-QString numberTextOf(double v)
-{
-    return QString::number(v, 'g', 15);
-}
 } // namespace
-
-const std::array<QString, 24> &optionKeys()
-{
-    static const std::array<QString, 24> keys{
-        QStringLiteral("textBackColor"), QStringLiteral("textFontSize"),
-        QStringLiteral("textforeColor"), QStringLiteral("text2str"),
-        QStringLiteral("text3str"),      QStringLiteral("Savepath"),
-        QStringLiteral("Openpath"),      QStringLiteral("SaveVisible"),
-        QStringLiteral("Dirpath"),       QStringLiteral("option10"),
-        QStringLiteral("timlong"),       QStringLiteral("option12"),
-        QStringLiteral("option2"),       QStringLiteral("option3"),
-        QStringLiteral("selstratu"),     QStringLiteral("Fcuti"),
-        QStringLiteral("Npagevisible"),  QStringLiteral("nextfile"),
-        QStringLiteral("Txtlocked"),     QStringLiteral("Iconame"),
-        QStringLiteral("Rnextfile"),     QStringLiteral("Fopenbin"),
-        QStringLiteral("icorgb"),        QStringLiteral("Topshow")};
-    return keys;
-}
 
 QString optionsFilePath()
 {
@@ -91,131 +67,137 @@ QColor colourFromValue(qint32 value)
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
-void loadOptions(const OptionTargets &t, const QString &iniPath)
+void applyOptions(const OptionTargets &t, const Options &o, const OptionKeySet &taken)
 {
+    using K = OptionKey;
     ReaderState &state = *t.state;
-    const ProfileFile file(iniPath);
-    std::array<QString, 24> v;
-    for (size_t i = 0; i < v.size(); ++i)
-        v[i] = file.value(kSection, optionKeys()[i]);
 
-    // A value whose conversion fails leaves its target as it stands.
-    if (auto c = toInt32(v[0]))
-        t.plainView->setBackColor(colourFromValue(*c));
-    const double size = leadingNumber(v[1]);
-    setFontSize(t.plainView, size);
-    if (auto c = toInt32(v[2]))
-        t.plainView->setForeColor(colourFromValue(*c));
-    setFontSize(t.richView, size);
+    if (has(taken, K::TextBackColour))
+        t.plainView->setBackColor(colourFromValue(o.textBackColour));
+    if (has(taken, K::FontSize))
+        setFontSize(t.plainView, o.fontSize);
+    if (has(taken, K::TextColour))
+        t.plainView->setForeColor(colourFromValue(o.textColour));
+    if (has(taken, K::FontSize))
+        setFontSize(t.richView, o.fontSize);
 
-    t.chunkSizeField->setText(trimBlanks(v[3]));
-    t.intervalField->setText(trimBlanks(v[4]));
+    if (has(taken, K::ChunkSize))
+        t.chunkSizeField->setText(o.chunkSizeText);
+    if (has(taken, K::Interval))
+        t.intervalField->setText(o.intervalText);
 
-    state.savePath = v[5];
-    state.openPath = v[6];
-    state.resumePath = v[6];
+    if (has(taken, K::SavePath))
+        state.savePath = o.savePath;
+    if (has(taken, K::OpenPath)) {
+        state.openPath = o.openPath;
+        state.resumePath = o.openPath;
+    }
 
     if (t.pointFileBrowser) {
         if (trimBlanks(state.openPath).isEmpty())
-            t.pointFileBrowser(v[8], v[8]);
+            t.pointFileBrowser(o.folderPath, o.folderPath);
         else
             t.pointFileBrowser(state.openPath, folderOf(state.openPath));
     }
 
-    if (auto b = toBool(v[7]))
-        t.Save->setVisible(*b);
+    if (has(taken, K::EditingOn))
+        t.Save->setVisible(o.editingOn);
     t.Edit->setVisible(t.Save->isVisible());
 
-    if (auto b = toBool(v[9]))
-        setOption(t.targetOptions[0], *b);
-    if (auto n = roundToInt16(leadingNumber(trimBlanks(v[10]))))
-        state.restMinutes = *n;
+    if (has(taken, K::FocusedTitleTarget))
+        setOption(t.targetOptions[0], o.focusedTitleTarget);
+    if (has(taken, K::RestMinutes))
+        state.restMinutes = o.restMinutes;
     setOption(t.targetOptions[1], false); // a chosen window is never remembered
-    if (auto b = toBool(v[11]))
-        setOption(t.targetOptions[2], *b);
-    if (auto b = toBool(v[12]))
-        setOption(t.singleLineOption, *b);
-    if (auto b = toBool(v[13]))
-        setOption(t.doubleLineOption, *b);
+    if (has(taken, K::FloatingBarTarget))
+        setOption(t.targetOptions[2], o.floatingBarTarget);
+    if (has(taken, K::SingleLine))
+        setOption(t.singleLineOption, o.singleLine);
+    if (has(taken, K::DoubleLine))
+        setOption(t.doubleLineOption, o.doubleLine);
 
-    t.historyMenu->setTag(0, v[14]);
+    if (has(taken, K::ResumeCaret))
+        t.historyMenu->setTag(0, o.resumeCaret);
 
-    if (auto b = toBool(v[15])) {
-        t.boldAction->setChecked(*b);
-        setBold(t.plainView, *b);
-        setBold(t.richView, *b);
+    if (has(taken, K::Bold)) {
+        t.boldAction->setChecked(o.bold);
+        setBold(t.plainView, o.bold);
+        setBold(t.richView, o.bold);
     }
-    if (auto b = toBool(v[16])) {
-        t.nextPageButton->setVisible(*b);
-        t.previousPageButton->setVisible(*b);
+    if (has(taken, K::PageButtons)) {
+        const bool visible = o.pageButtons == PageButtonsMark::Shown;
+        t.nextPageButton->setVisible(visible);
+        t.previousPageButton->setVisible(visible);
         const bool shown = !t.nextPageButton->isHidden();
         t.pageButtonsAction->setChecked(shown);
-        t.nextPageButton->setTag(shown ? QStringLiteral("true") : QStringLiteral("false"));
+        *t.pageButtonsMark = shown ? PageButtonsMark::Shown : PageButtonsMark::Hidden;
     }
-    if (auto b = toBool(v[17]))
-        state.nextPageOpensNextFile = *b;
-    if (auto b = toBool(v[18])) {
-        t.plainView->setLocked(*b);
-        t.richView->setLocked(*b);
+    if (has(taken, K::NextPageOpensNextFile))
+        state.nextPageOpensNextFile = o.nextPageOpensNextFile;
+    if (has(taken, K::Locked)) {
+        t.plainView->setLocked(o.locked);
+        t.richView->setLocked(o.locked);
     }
     if (t.Save->isVisible()) {
         t.plainView->setLocked(false);
         t.richView->setLocked(false);
     }
-    const QString icon = trimBlanks(v[19]);
-    state.iconFile = icon.isEmpty() ? QString() : programFolder() + icon;
-    if (auto b = toBool(v[20]))
-        state.arrowsOpenFiles = *b;
-    if (auto b = toBool(v[21]))
-        state.readWhole = *b;
-    if (auto b = toBool(v[22]))
-        state.customIcon = *b;
-    const double top = leadingNumber(v[23]);
-    state.alwaysOnTop = std::isfinite(top) ? top != 0 : true;
+    if (has(taken, K::IconName))
+        state.iconFile = o.iconName.isEmpty() ? QString() : programFolder() + o.iconName;
+    if (has(taken, K::ArrowsOpenFiles))
+        state.arrowsOpenFiles = o.arrowsOpenFiles;
+    if (has(taken, K::ReadWhole))
+        state.readWhole = o.readWhole;
+    if (has(taken, K::CustomIcon))
+        state.customIcon = o.customIcon;
+    if (has(taken, K::AlwaysOnTop))
+        state.alwaysOnTop = o.alwaysOnTop;
+}
+
+Options collectOptions(const OptionTargets &t)
+{
+    const ReaderState &state = *t.state;
+    Options o;
+    o.textBackColour = colourValue(t.plainView->backColor());
+    o.fontSize = t.plainView->font().pointSizeF();
+    o.textColour = colourValue(t.plainView->foreColor());
+    o.chunkSizeText = t.chunkSizeField->text();
+    o.intervalText = t.intervalField->text();
+    o.savePath = state.savePath;
+    o.openPath = state.currentFile;
+    o.editingOn = t.Save->isVisible();
+    o.folderPath = state.folderPath;
+    o.focusedTitleTarget = t.targetOptions[0]->isChecked();
+    o.restMinutes = state.restMinutes;
+    o.floatingBarTarget = t.targetOptions[2]->isChecked();
+    o.singleLine = t.singleLineOption->isChecked();
+    o.doubleLine = t.doubleLineOption->isChecked();
+    o.resumeCaret = QString::number(state.recordedCaret);
+    o.bold = t.boldAction->isChecked();
+    o.pageButtons = *t.pageButtonsMark;
+    o.nextPageOpensNextFile = state.nextPageOpensNextFile;
+    o.locked = t.plainView->isLocked();
+    o.iconName = state.iconFile.isEmpty()
+                     ? QString()
+                     : trimBlanks(state.iconFile.mid(state.iconFile.lastIndexOf(u'/') + 1));
+    o.arrowsOpenFiles = state.arrowsOpenFiles;
+    o.readWhole = state.readWhole;
+    o.customIcon = state.customIcon;
+    o.alwaysOnTop = t.alwaysOnTopAction->isChecked();
+    return o;
+}
+
+void loadOptions(const OptionTargets &t, const QString &iniPath)
+{
+    Options values;
+    const OptionKeySet taken = readOptions(ProfileFile(iniPath), values);
+    applyOptions(t, values, taken);
 }
 
 bool saveOptions(const OptionTargets &t, const QString &iniPath)
 {
-    const ReaderState &state = *t.state;
-    std::array<QString, 24> v;
-    v[0] = QString::number(colourValue(t.plainView->backColor()));
-    v[1] = numberText(float(t.plainView->font().pointSizeF()));
-    v[2] = QString::number(colourValue(t.plainView->foreColor()));
-    v[3] = numberTextOf(leadingNumber(t.chunkSizeField->text()));
-    v[4] = numberTextOf(leadingNumber(t.intervalField->text()));
-    v[5] = state.savePath;
-    v[6] = state.currentFile;
-    v[7] = flagText(t.Save->isVisible());
-    v[8] = state.folderPath;
-    v[9] = flagText(t.targetOptions[0]->isChecked());
-    v[10] = QString::number(state.restMinutes);
-    v[11] = flagText(t.targetOptions[2]->isChecked());
-    v[12] = flagText(t.singleLineOption->isChecked());
-    v[13] = flagText(t.doubleLineOption->isChecked());
-    v[14] = QString::number(state.recordedCaret);
-    v[15] = flagText(t.boldAction->isChecked());
-    v[16] = t.nextPageButton->tag();
-    v[17] = flagText(state.nextPageOpensNextFile);
-    v[18] = flagText(t.plainView->isLocked());
-    v[19] = state.iconFile.isEmpty()
-                ? QString()
-                : trimBlanks(state.iconFile.mid(state.iconFile.lastIndexOf(u'/') + 1));
-    v[20] = flagText(state.arrowsOpenFiles);
-    v[21] = flagText(state.readWhole);
-    v[22] = flagText(state.customIcon);
-    v[23] = t.alwaysOnTopAction->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-
     ProfileFile file(iniPath);
-    // Without a document of its own the run keeps the caret that goes with
-    // the path the file keeps.
-    if (!FileExists(state.currentFile) && file.contains(kSection, optionKeys()[14]))
-        v[14] = file.value(kSection, optionKeys()[14]);
-    for (size_t i = 0; i < v.size(); ++i) {
-        // The open document's path is kept only while it names a file.
-        if (i == 6 && !FileExists(state.currentFile))
-            continue;
-        file.setValue(kSection, optionKeys()[i], v[i]);
-    }
+    writeOptions(file, collectOptions(t), FileExists(t.state->currentFile));
     return file.save();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// Options.ini: the 24 keys of section "OPTION", applied to the running
-// program at start-up and written back at shutdown.
+// Options.ini applied to the running program at start-up and collected from
+// it at shutdown. The keys, their forms and defaults live in core/options.h;
+// this is the widget side only.
 
+#include "core/options.h"
 #include "core/readerstate.h"
 
 #include <QColor>
@@ -20,10 +22,7 @@ class AeroButton;
 class HistoryMenu;
 class ReadingView;
 
-// `optionKeys`, in the order of reading and writing.
-const std::array<QString, 24> &optionKeys();
-
-// What the settings are read from and applied to.
+// What the settings are applied to and collected from.
 struct OptionTargets {
     ReaderState *state = nullptr;
     ReadingView *plainView = nullptr;
@@ -39,6 +38,7 @@ struct OptionTargets {
     QAction *boldAction = nullptr;
     AeroButton *nextPageButton = nullptr;
     AeroButton *previousPageButton = nullptr;
+    PageButtonsMark *pageButtonsMark = nullptr; // the next-page button's
     QAction *pageButtonsAction = nullptr;
     QAction *alwaysOnTopAction = nullptr;
     // Points the file browser at a drive (any path on it) and a folder.
@@ -46,6 +46,12 @@ struct OptionTargets {
 };
 
 QString optionsFilePath(); // Options.ini in the program folder
+
+// Applies the values of the keys in `taken`, in start-up order; the targets
+// of the other keys stay as they are.
+void applyOptions(const OptionTargets &t, const Options &values, const OptionKeySet &taken);
+// The values as the program holds them now.
+Options collectOptions(const OptionTargets &t);
 
 void loadOptions(const OptionTargets &t, const QString &iniPath);
 // Returns false when the file could not be written.

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
+#include <memory>
 
 namespace qm
 {
@@ -30,11 +31,13 @@ void onChoice(QRadioButton *button, QObject *context, std::function<void()> beha
         if (on)
             behaviour();
     });
-    QObject::connect(button, &QAbstractButton::pressed, context, [button] {
-        button->setProperty("qmSelectedBeforePress", button->isChecked());
-    });
-    QObject::connect(button, &QAbstractButton::clicked, context, [button, behaviour] {
-        if (button->property("qmSelectedBeforePress").toBool())
+    // Whether the choice was selected when the press began; a click then
+    // asks for its behaviour again.
+    auto selectedBeforePress = std::make_shared<bool>(false);
+    QObject::connect(button, &QAbstractButton::pressed, context,
+                     [button, selectedBeforePress] { *selectedBeforePress = button->isChecked(); });
+    QObject::connect(button, &QAbstractButton::clicked, context, [selectedBeforePress, behaviour] {
+        if (*selectedBeforePress)
             behaviour();
     });
 }
