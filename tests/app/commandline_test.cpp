@@ -10,7 +10,7 @@
 namespace
 {
 
-struct Run {
+struct ProgramRun {
     int exitCode = -1;
     QProcess::ExitStatus status = QProcess::CrashExit;
     QString out;
@@ -18,7 +18,7 @@ struct Run {
 };
 
 // The program with no display of any kind and only the given variables set.
-Run runProgram(const QStringList &arguments, const QList<std::pair<QString, QString>> &vars)
+ProgramRun runProgram(const QStringList &arguments, const QList<std::pair<QString, QString>> &vars)
 {
     QProcessEnvironment env;
     env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
@@ -30,7 +30,7 @@ Run runProgram(const QStringList &arguments, const QList<std::pair<QString, QStr
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(QM_PROGRAM), arguments);
-    Run r;
+    ProgramRun r;
     if (!p.waitForFinished(30000)) {
         p.kill();
         p.waitForFinished();
@@ -63,7 +63,7 @@ TEST(CommandLine, HelpInTheLanguageOfMessages)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.vars.isEmpty() ? QStringLiteral("no locale").toStdString()
                                       : c.vars.last().second.toStdString());
-        const Run r = runProgram({QStringLiteral("--help")}, c.vars);
+        const ProgramRun r = runProgram({QStringLiteral("--help")}, c.vars);
         EXPECT_EQ(r.status, QProcess::NormalExit);
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
@@ -76,7 +76,7 @@ TEST(CommandLine, HelpInTheLanguageOfMessages)
 
 TEST(CommandLine, VersionIsTheProjectVersion)
 {
-    const Run r = runProgram({QStringLiteral("--version")}, {});
+    const ProgramRun r = runProgram({QStringLiteral("--version")}, {});
     EXPECT_EQ(r.status, QProcess::NormalExit);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, QStringLiteral("quillmere " QM_EXPECTED_VERSION "\n"));
@@ -95,7 +95,7 @@ TEST(CommandLine, WithoutADisplayOneLineAndExitOne)
     };
     for (const QStringList &args : commandLines) {
         SCOPED_TRACE(args.join(u' ').toStdString());
-        const Run english = runProgram(args, {{QStringLiteral("LANG"), kEnglish}});
+        const ProgramRun english = runProgram(args, {{QStringLiteral("LANG"), kEnglish}});
         EXPECT_EQ(english.status, QProcess::NormalExit);
         EXPECT_EQ(english.exitCode, 1);
         EXPECT_TRUE(english.out.isEmpty());
@@ -103,15 +103,16 @@ TEST(CommandLine, WithoutADisplayOneLineAndExitOne)
         EXPECT_TRUE(english.err.startsWith(QStringLiteral("quillmere: no display")))
             << english.err.toStdString();
     }
-    const Run chinese = runProgram({}, {{QStringLiteral("LANG"), kChinese}});
+    const ProgramRun chinese = runProgram({}, {{QStringLiteral("LANG"), kChinese}});
     EXPECT_EQ(chinese.exitCode, 1);
     EXPECT_TRUE(chinese.err.startsWith(QStringLiteral("quillmere: 没有图形显示")))
         << chinese.err.toStdString();
 
     // A display-less platform asked for by name is Qt's to run, and an X11
     // platform asked for without DISPLAY still gets the line.
-    const Run xcb = runProgram({}, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
-                                    {QStringLiteral("LANG"), kEnglish}});
+    const ProgramRun xcb =
+        runProgram({}, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+                        {QStringLiteral("LANG"), kEnglish}});
     EXPECT_EQ(xcb.exitCode, 1);
     EXPECT_TRUE(xcb.err.startsWith(QStringLiteral("quillmere: no display")));
 }
