@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (unit, widget and
-# X11 tests; the X11 ones on a private Xvfb server); then builds the tests
+# X11 tests; the X11 ones on a private Xvfb server), and checks the install
+# and the Debian package (scripts/check-install.sh); then builds the tests
 # again with AddressSanitizer and UBSan and runs them there, where any report
 # fails the run. QM_SKIP_SANITIZE=1 skips that second pass (quick local runs).
 set -euo pipefail
@@ -13,6 +14,8 @@ run_tests() {
     ctest --test-dir "$1" --output-on-failure -j"$(nproc)" --timeout 300
 }
 run_tests build
+# What an install and the Debian package give, validated.
+scripts/check-install.sh build
 
 if [ "${QM_SKIP_SANITIZE:-0}" != 1 ]; then
   cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \

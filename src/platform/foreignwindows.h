@@ -24,6 +24,9 @@ public:
     virtual void setWindowTitle(WindowHandle window, const QString &title) = 0;
     // Brings a minimised (iconic) window back to normal state.
     virtual void restoreWindow(WindowHandle window) = 0;
+    // Whether other windows' titles can be read and written at all: false
+    // without an X server (a Wayland session without XWayland).
+    virtual bool canWriteTitles() { return true; }
 };
 
 // The X11 implementation when the application runs on xcb, else the no-op one.

@@ -18,6 +18,7 @@ public:
     QString windowTitle(WindowHandle) override { return {}; }
     void setWindowTitle(WindowHandle, const QString &) override {}
     void restoreWindow(WindowHandle) override {}
+    bool canWriteTitles() override { return false; }
 };
 
 // Xlib on a connection of its own, opened on first use. Errors caused by a
@@ -36,6 +37,7 @@ public:
     QString windowTitle(WindowHandle window) override;
     void setWindowTitle(WindowHandle window, const QString &title) override;
     void restoreWindow(WindowHandle window) override;
+    bool canWriteTitles() override { return connection() != nullptr; }
 
 private:
     struct Connection;

@@ -52,6 +52,28 @@ QString programFolder()
     return folder;
 }
 
+QString helpTextPath(const QString &programFolder, const QString &exeFolder)
+{
+    const QString name = QStringLiteral("read.txt");
+    const QString inProgramFolder = withSlash(programFolder) + name;
+    const QString exeDir = withSlash(exeFolder);
+    const QString candidates[] = {
+        inProgramFolder,
+        exeDir + name,
+        QDir::cleanPath(exeDir + QStringLiteral(QM_DATA_FROM_BIN) + u'/' + name),
+    };
+    for (const QString &path : candidates) {
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return inProgramFolder;
+}
+
+QString helpTextPath()
+{
+    return helpTextPath(programFolder(), QCoreApplication::applicationDirPath());
+}
+
 void setProgramFolderOverride(const QString &folder)
 {
     folderOverride() = folder.isEmpty() ? QString() : withSlash(folder);

@@ -18,4 +18,12 @@ QString specialFolderPath(int csidl);
 QString programFolder();
 void setProgramFolderOverride(const QString &folder);
 
+// The help text read.txt: the one in the program folder, else the one beside
+// the executable, else the installed one (<prefix>/share/quillmere, found from
+// the executable's folder). When none exists, the program folder's path, which
+// the caller finds missing.
+QString helpTextPath();
+// The same lookup for a given program folder and executable folder.
+QString helpTextPath(const QString &programFolder, const QString &exeFolder);
+
 } // namespace qm

@@ -645,6 +645,37 @@ TEST_F(StealthTest, ChoosingAWindowAndCancellingThePrompt)
     EXPECT_TRUE(f.captureTimer->isActive());
 }
 
+TEST_F(StealthTest, WithoutAnXServerTitleTargetsAreRefusedAndTheBarStillFeeds)
+{
+    MainWindow &f = ready();
+    windows.titlesReachable = false;
+    f.stealthPanel->show();
+    for (int target : {0, 1}) {
+        SCOPED_TRACE(target);
+        dialogs.messages.clear();
+        f.targetOptions[target]->click();
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(
+            dialogs.messages[0].text,
+            QStringLiteral(
+                "没有可用的 X11 显示，无法把文字写到其他窗口的标题栏上。请选择“文字显示条”。"));
+        EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::Ok);
+        for (QRadioButton *o : f.targetOptions)
+            EXPECT_FALSE(o->isChecked());
+        EXPECT_FALSE(f.captureTimer->isActive());
+        EXPECT_FALSE(outOfSight(f));
+    }
+
+    dialogs.messages.clear();
+    f.targetOptions[2]->click();
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    f.startButton->click();
+    EXPECT_TRUE(f.floatingBar->isVisible());
+    f.stealth->feedStep();
+    EXPECT_EQ(f.floatingBar->lineOneLabel->text(), chars(1, 30));
+    EXPECT_EQ(windows.titles[kWindowA], QStringLiteral("甲窗口"));
+}
+
 TEST_F(StealthTest, LineChoiceAndTargetChoiceShowTheirParts)
 {
     MainWindow &f = ready();

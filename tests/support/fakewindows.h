@@ -14,6 +14,7 @@ class FakeForeignWindows final : public ForeignWindows
 public:
     WindowHandle foreground = 0;
     QHash<WindowHandle, QString> titles;
+    bool titlesReachable = true; // false: a session without an X server
 
     WindowHandle foregroundWindow() override { return foreground; }
     QString windowTitle(WindowHandle w) override { return titles.value(w); }
@@ -23,6 +24,7 @@ public:
             titles[w] = t;
     }
     void restoreWindow(WindowHandle) override {}
+    bool canWriteTitles() override { return titlesReachable; }
 };
 
 } // namespace qm::test

@@ -261,6 +261,21 @@ void StealthController::stopFeed()
 
 void StealthController::targetChosen()
 {
+    // Titles of other windows exist only for X11 clients; without an X server
+    // the floating bar is the one target left.
+    if ((parts.targetOptions[0]->isChecked() || parts.targetOptions[1]->isChecked()) &&
+        !windows.canWriteTitles()) {
+        clearTargets();
+        MessageRequest q;
+        q.text = QStringLiteral(
+            "没有可用的 X11 显示，无法把文字写到其他窗口的标题栏上。请选择“文字显示条”。");
+        q.title = QStringLiteral("提醒");
+        q.buttons = MsgButtons::Ok;
+        q.icon = MsgIcon::Warning;
+        dialogs.message(parts.mainWindow, q);
+        parts.lineCountFrame->setVisible(false);
+        return;
+    }
     parts.lineCountFrame->setVisible(parts.targetOptions[2]->isChecked());
     if (m_timerOn)
         return;

@@ -1,0 +1,47 @@
+# Install layout (GNU directories) and the Debian package built by CPack.
+
+install(TARGETS quillmere RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+set(QM_DATA ${CMAKE_SOURCE_DIR}/data)
+# The help text opened by 帮助 → 内容, shipped when the tree has one.
+if(EXISTS ${QM_DATA}/read.txt)
+  install(FILES ${QM_DATA}/read.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmere)
+endif()
+
+install(FILES ${QM_DATA}/${QM_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+configure_file(${QM_DATA}/${QM_APP_ID}.metainfo.xml
+               ${CMAKE_BINARY_DIR}/${QM_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${QM_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+set(QM_ICONS ${QM_DATA}/icons)
+install(FILES ${QM_ICONS}/${QM_APP_ID}.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The PNGs are rendered from the SVG with rsvg-convert and kept in the tree, so
+# building needs no renderer.
+foreach(size 16 24 32 48 64 128 256)
+  install(FILES ${QM_ICONS}/${QM_APP_ID}-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME ${QM_APP_ID}.png)
+endforeach()
+
+# cpack -G DEB in the build folder gives quillmere_<version>_<arch>.deb.
+set(CPACK_PACKAGE_NAME quillmere)
+set(CPACK_PACKAGE_VENDOR "The Quillmere developers")
+set(CPACK_PACKAGE_CONTACT "The Quillmere developers <quillmere@users.noreply.github.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Reader for long Chinese plain-text novels")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Quillmere reads long Chinese plain-text novels in GBK or UTF-8 page by page, follows a novel split into numbered files, remembers the place in every book and offers stealth reading in another window's title bar or a floating bar.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/quillmere/quillmere")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION text)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads these at run time, so dpkg-shlibdeps cannot see them: the X11
+# platform plugin, and the Chinese translations of Qt's own dialogs.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-noto-cjk")
+set(CPACK_STRIP_FILES ON)
+include(CPack)
