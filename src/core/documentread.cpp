@@ -1,7 +1,5 @@
 #include "core/documentread.h"
 
-#include <QFile>
-
 namespace qm
 {
 
@@ -47,22 +45,14 @@ QString decodeLines(QByteArrayView bytes, codepage::Encoding encoding)
     return out;
 }
 
-ReadResult readDocument(const QString &path, bool binary)
+QString decodeDocumentBytes(QByteArrayView bytes, bool readWhole, codepage::Encoding *found)
 {
-    ReadResult r;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return r;
-    const QByteArray bytes = f.readAll();
-    r.ok = f.error() == QFileDevice::NoError;
-    f.close();
-    if (binary) {
-        r.text = codepage::decodeDocument(bytes, &r.encoding);
-    } else {
-        r.encoding = codepage::detect(bytes);
-        r.text = decodeLines(bytes, r.encoding);
-    }
-    return r;
+    if (readWhole)
+        return codepage::decodeDocument(bytes, found);
+    const codepage::Encoding encoding = codepage::detect(bytes);
+    if (found)
+        *found = encoding;
+    return decodeLines(bytes, encoding);
 }
 
 } // namespace qm

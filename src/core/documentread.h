@@ -1,6 +1,6 @@
 #pragma once
-// Reading a document file into one text, and the small text rules of the
-// loader. No widgets here.
+// Decoding a document file's bytes into one text, and the small text rules
+// of the loader. No widgets here.
 
 #include "core/codepage.h"
 
@@ -21,16 +21,10 @@ constexpr bool isLargeFile(qint64 sizeInBytes)
     return sizeInBytes / 1024 + 1 > 64;
 }
 
-struct ReadResult {
-    QString text;
-    codepage::Encoding encoding = codepage::Encoding::Ansi;
-    bool ok = false; // false: the file could not be read (text is what was read)
-};
-
-// binary = true: the whole file decoded at once. binary = false: line by
-// line, each line followed by CR LF; CR and CR LF end a line, a lone LF does
-// not. UTF-8 documents are recognised in both modes.
-ReadResult readDocument(const QString &path, bool binary);
+// readWhole = true: the whole file decoded at once. readWhole = false: line
+// by line, each line followed by CR LF; CR and CR LF end a line, a lone LF
+// does not. UTF-8 and UTF-16 documents are recognised in both modes.
+QString decodeDocumentBytes(QByteArrayView bytes, bool readWhole, codepage::Encoding *found);
 QString decodeLines(QByteArrayView bytes, codepage::Encoding encoding);
 
 } // namespace qm

@@ -2,7 +2,7 @@
 // The state every part of the reader shares, alive for the whole run.
 // Flags are plain bools here; their written forms live with the settings.
 
-#include "core/codepage.h"
+#include "core/document.h"
 #include "core/windowhandle.h"
 
 #include <QString>
@@ -13,7 +13,6 @@ namespace qm
 struct ReaderState {
     QString currentFile;      // path of the current document (kept even when missing)
     qint32 recordedCaret = 0; // caret last recorded for the current document
-    bool textChanged = false; // the shown text changed since load/save/clear
     bool readWhole = false;   // true: whole-file read; false: line by line
     QString appTitle;
     bool nextPageOpensNextFile = false;
@@ -29,12 +28,9 @@ struct ReaderState {
     qint32 splitPartSize = 0;
     WindowHandle targetWindow = 0;
     QString targetTitle;
-    // How the current document was encoded on disk, so what is written from
-    // it keeps that encoding.
-    codepage::Encoding currentEncoding = codepage::Encoding::Ansi;
-    // A document was opened in this run, so the top history entry and the
-    // caret speak of it (until then they belong to the last run).
-    bool documentShown = false;
+    // The document on screen. currentFile may name another path: one that
+    // was asked for but does not exist.
+    Document document;
 };
 
 inline const QString kAppTitle = QStringLiteral("Quillmere V1.8     制作：Kestrin");

@@ -1,12 +1,10 @@
 #include "textview/readingview.h"
 
-#include "core/codepage.h"
 #include "core/rtfreader.h"
 #include "textview/fonts.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
@@ -416,20 +414,12 @@ QColor ReadingView::foreColor() const
     return palette().color(QPalette::Text);
 }
 
-bool ReadingView::loadRtfFile(const QString &path)
+void ReadingView::setFormattedText(const QString &text, const QList<RtfRun> &runs)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        setText(QString());
-        return false;
+    if (runs.isEmpty()) {
+        setText(text);
+        return;
     }
-    const QByteArray data = f.readAll();
-    f.close();
-    if (!looksLikeRtf(data)) {
-        setText(codepage::decodeDocument(data));
-        return true;
-    }
-    const RtfDocument rtf = parseRtf(data);
     ++m_generation;
     m_loading = true;
     const bool undo = isUndoRedoEnabled();
@@ -437,7 +427,7 @@ bool ReadingView::loadRtfFile(const QString &path)
     clear();
     QTextCursor c(document());
     c.beginEditBlock();
-    for (const RtfRun &run : rtf.runs) {
+    for (const RtfRun &run : runs) {
         QTextCharFormat fmt;
         if (run.bold)
             fmt.setFontWeight(QFont::Bold);
@@ -458,14 +448,13 @@ bool ReadingView::loadRtfFile(const QString &path)
     }
     c.endEditBlock();
     setUndoRedoEnabled(undo);
-    m_text = rtf.plainText();
+    m_text = text;
     m_textValid = true;
     markBreaks(m_text);
     m_loading = false;
     ensureMap();
     moveCursor(QTextCursor::Start);
     emit changed();
-    return true;
 }
 
 void ReadingView::keyPressEvent(QKeyEvent *event)

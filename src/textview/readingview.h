@@ -7,6 +7,8 @@
 // break into one block separator, so the kind of each break is kept in the
 // view's own list, one entry a line, and offsets are mapped through it.
 
+#include "core/rtfreader.h"
+
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <memory>
@@ -53,9 +55,10 @@ public:
     QColor backColor() const;
     QColor foreColor() const;
 
-    // Loads an .rtf file as formatted text; text() is then its plain text.
-    // Returns false when the file cannot be read (the view is left empty).
-    bool loadRtfFile(const QString &path);
+    // Shows `text` with the character formats of `runs` (whose text together
+    // is `text`); text() is then that plain text. Without runs this is
+    // setText().
+    void setFormattedText(const QString &text, const QList<RtfRun> &runs);
 
     // Files dropped on the view are handed out by filesDropped instead of
     // being inserted as text (the form opens them).

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -138,7 +139,7 @@ TEST_F(StartupTest, SizeBoundaryChoosesTheView)
     EXPECT_TRUE(f.plainView->text().isEmpty());
     EXPECT_EQ(f.charCountLabel->text(), QStringLiteral("总字数：65536"));
     EXPECT_EQ(f.windowTitle(), large);
-    EXPECT_FALSE(f.state.textChanged);
+    EXPECT_FALSE(f.state.document.changed);
 }
 
 TEST_F(StartupTest, CountFollowsTheShownViewWhileEditable)
@@ -157,7 +158,7 @@ TEST_F(StartupTest, CountFollowsTheShownViewWhileEditable)
     f.plainView->setCaret(500);
     f.plainView->replaceSelection(QStringLiteral("c"));
     EXPECT_EQ(f.charCountLabel->text(), QStringLiteral("总字数：501"));
-    EXPECT_TRUE(f.state.textChanged);
+    EXPECT_TRUE(f.state.document.changed);
 }
 
 TEST_F(StartupTest, OnlyAsciiBlanksAreTrimmedAndCapitalRtfIsPlain)
@@ -311,7 +312,7 @@ TEST_F(StartupTest, FilesDroppedOnAnEditableViewOpenAndAreNotInserted)
         QCoreApplication::sendEvent(view->viewport(), &drop);
         EXPECT_EQ(f.state.currentFile, dropped);
         EXPECT_EQ(f.plainView->text(), QStringLiteral("拖入的小说"));
-        EXPECT_FALSE(f.state.textChanged);
+        EXPECT_FALSE(f.state.document.changed);
         EXPECT_EQ(f.historyMenu->caption(2), shown);
         // The novel on disk is untouched by the drop.
         EXPECT_FALSE(readBytes(shown).contains("file:"));
@@ -369,6 +370,87 @@ TEST_F(StartupTest, OpenDialogAsksForTextFilesInTheDocumentsFolder)
     EXPECT_EQ(f.state.currentFile, doc("a.txt"));
 }
 
+// What the reader sees of the document and the history.
+struct Screen {
+    QString text, caption, currentFile, count;
+    QStringList history;
+    QByteArray historyFile;
+    bool operator==(const Screen &) const = default;
+};
+
+Screen screenOf(const MainWindow &f, const QString &historyFile)
+{
+    Screen s{
+        f.plainView->text(),   f.windowTitle(), f.state.currentFile, f.charCountLabel->text(), {},
+        readBytes(historyFile)};
+    for (int i = 0; i < f.historyMenu->count(); ++i)
+        s.history << f.historyMenu->caption(i) + u'|' + f.historyMenu->tag(i);
+    return s;
+}
+
+TEST_F(StartupTest, UnreadableFileFromTheOpenDialogLeavesTheDocumentAndTellsWhy)
+{
+    MainWindow &f = start();
+    const QString shown = doc("a.txt");
+    writeGbk(shown, QStringLiteral("甲乙丙"));
+    f.loader->openDocument(shown);
+    f.plainView->setCaret(2);
+    const struct {
+        const char *name;
+        QString path;
+        std::function<void(const QString &)> beforeReturn;
+        QString reason;
+    } cases[] = {
+        {"folder", doc("x.txt"), [](const QString &p) { QDir().mkdir(p); },
+         QStringLiteral("这是一个文件夹，不是文件")},
+        {"vanished", doc("gone.txt"),
+         [](const QString &p) {
+             writeGbk(p, QStringLiteral("丁"));
+             QFile::remove(p);
+         },
+         QStringLiteral("文件不存在或已被移走")},
+    };
+    for (const auto &c : cases) {
+        const Screen before = screenOf(f, programFile(QStringLiteral("Lishi.ly")));
+        dialogs.messages.clear();
+        dialogs.beforeOpenReturns = c.beforeReturn;
+        dialogs.openAnswers.push_back(c.path);
+        f.openWithDialog();
+        EXPECT_EQ(screenOf(f, programFile(QStringLiteral("Lishi.ly"))), before) << c.name;
+        EXPECT_EQ(f.state.document.path, shown) << c.name;
+        EXPECT_EQ(f.plainView->caret(), 2) << c.name;
+        EXPECT_FALSE(f.plainView->isHidden()) << c.name;
+        ASSERT_EQ(dialogs.messages.size(), 1) << c.name;
+        EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("提醒")) << c.name;
+        EXPECT_TRUE(dialogs.messages[0].text.contains(c.path)) << c.name;
+        EXPECT_TRUE(dialogs.messages[0].text.contains(c.reason)) << c.name;
+    }
+    // A readable file still opens and says nothing.
+    dialogs.messages.clear();
+    dialogs.beforeOpenReturns = nullptr;
+    writeGbk(doc("b.txt"), QStringLiteral("丁"));
+    dialogs.openAnswers.push_back(doc("b.txt"));
+    f.openWithDialog();
+    EXPECT_EQ(f.plainView->text(), QStringLiteral("丁"));
+    EXPECT_EQ(f.state.currentFile, doc("b.txt"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(StartupTest, FolderOnTheCommandLineOpensNothingAndTellsWhy)
+{
+    const QString folder = doc("坏.txt");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    MainWindow &f = start(folder);
+    EXPECT_TRUE(f.state.currentFile.isEmpty());
+    EXPECT_TRUE(f.state.document.path.isEmpty());
+    EXPECT_FALSE(f.state.document.shown);
+    EXPECT_EQ(f.historyMenu->count(), 1);
+    EXPECT_EQ(f.windowTitle(), f.state.appTitle);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("提醒"));
+    EXPECT_TRUE(dialogs.messages[0].text.contains(folder));
+}
+
 TEST_F(StartupTest, RtfDocumentShowsFormattedInTheRichView)
 {
     MainWindow &f = start();
@@ -388,7 +470,7 @@ TEST_F(StartupTest, ExitPromptPaths)
     // Editing off: never asks, even after changes.
     {
         MainWindow &f = start();
-        f.state.textChanged = true;
+        f.state.document.changed = true;
         EXPECT_TRUE(quit());
         EXPECT_TRUE(dialogs.messages.isEmpty());
         form.reset();
@@ -407,7 +489,7 @@ TEST_F(StartupTest, ExitPromptPaths)
         MainWindow &f = start();
         f.Save->setVisible(true);
         f.plainView->setText(QStringLiteral("改过的文字"));
-        f.state.textChanged = true;
+        f.state.document.changed = true;
         dialogs.messageAnswers.push_back(c.answer);
         QFile::remove(programFile(QStringLiteral("Options.ini")));
         EXPECT_EQ(quit(), c.closes);
@@ -418,7 +500,7 @@ TEST_F(StartupTest, ExitPromptPaths)
         if (c.boxes == 2) {
             EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("文件未保存"));
             EXPECT_EQ(dialogs.messages[1].title, QStringLiteral("警告"));
-            EXPECT_TRUE(f.state.textChanged);
+            EXPECT_TRUE(f.state.document.changed);
         }
         if (!c.closes) {
             // The exit stopped before anything was written.
@@ -434,7 +516,7 @@ TEST_F(StartupTest, ExitPromptPaths)
     MainWindow &f = start();
     f.Save->setVisible(true);
     f.plainView->setText(QStringLiteral("   "));
-    f.state.textChanged = true;
+    f.state.document.changed = true;
     EXPECT_TRUE(quit());
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }

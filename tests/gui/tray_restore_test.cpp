@@ -89,14 +89,14 @@ TEST_F(TrayTest, MinimisingARichDocumentStashesItAndDoubleClickBringsItBack)
 
     for (const bool changed : {false, true}) {
         SCOPED_TRACE(changed);
-        f.state.textChanged = changed;
+        f.state.document.changed = changed;
         minimise(f);
         EXPECT_TRUE(f.isHidden());
         EXPECT_EQ(f.stashedRichViewText(), text);
         EXPECT_TRUE(f.richView->text().isEmpty());
         EXPECT_TRUE(f.richView->isHidden());
         EXPECT_TRUE(f.plainView->isHidden());
-        EXPECT_EQ(f.state.textChanged, changed); // setting aside is not an edit
+        EXPECT_EQ(f.state.document.changed, changed); // setting aside is not an edit
 
         // Only a double click brings the window back.
         emit f.tray->activated(QSystemTrayIcon::Trigger);
@@ -111,7 +111,7 @@ TEST_F(TrayTest, MinimisingARichDocumentStashesItAndDoubleClickBringsItBack)
         EXPECT_TRUE(f.plainView->isHidden());
         EXPECT_EQ(f.richView->caret(), caret); // where the reader left it
         EXPECT_TRUE(f.stashedRichViewText().isEmpty());
-        EXPECT_EQ(f.state.textChanged, changed);
+        EXPECT_EQ(f.state.document.changed, changed);
     }
 }
 
@@ -278,7 +278,7 @@ TEST_F(TrayTest, ExitQuestionAnsweredYesPutsTheTextBackAndShutsDown)
     MainWindow &f = startWithTray(&d);
     f.loader->openDocument(largeDocument(QStringLiteral("长篇.txt")));
     f.Save->setVisible(true); // editing on, and the text changed
-    f.state.textChanged = true;
+    f.state.document.changed = true;
     minimise(f);
     ASSERT_FALSE(f.stashedRichViewText().isEmpty());
     int closed = 0;
@@ -299,7 +299,7 @@ TEST_F(TrayTest, CancelledExitFromTheTrayShowsTheWindowNormally)
     MainWindow &f = startWithTray(&d);
     f.loader->openDocument(largeDocument(QStringLiteral("长篇.txt")));
     f.Save->setVisible(true);
-    f.state.textChanged = true;
+    f.state.document.changed = true;
     minimise(f);
     d.answers.messageAnswers = {MsgResult::Yes, MsgResult::Cancel};
     f.trayExitAction->trigger();

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <deque>
+#include <functional>
 
 namespace qm::test
 {
@@ -18,6 +19,8 @@ public:
     std::deque<QString> saveAnswers;
     std::deque<std::optional<QFont>> fontAnswers;
     std::deque<std::optional<QColor>> colorAnswers;
+    // Runs with the chosen path just before the open dialog returns it.
+    std::function<void(const QString &)> beforeOpenReturns;
 
     QList<MessageRequest> messages;
     QList<FileDialogRequest> openRequests;
@@ -36,7 +39,10 @@ public:
     QString openFile(QWidget *, const FileDialogRequest &request) override
     {
         openRequests.append(request);
-        return take(openAnswers);
+        QString chosen = take(openAnswers);
+        if (beforeOpenReturns && !chosen.isEmpty())
+            beforeOpenReturns(chosen);
+        return chosen;
     }
     QString saveFile(QWidget *, const FileDialogRequest &request) override
     {

@@ -2,14 +2,18 @@
 // it, whatever line breaks it holds.
 #include "textview/readingview.h"
 
+#include "core/rtfreader.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 
 using qm::ReadingView;
+using qm::RtfDocument;
 
 namespace
 {
@@ -175,7 +179,10 @@ TEST(ReadingView, LockedViewRefusesTypingButKeepsItsCaret)
 TEST(ReadingView, RichFileShowsFormattingAndCountsPlainText)
 {
     ReadingView view;
-    ASSERT_TRUE(view.loadRtfFile(QStringLiteral(QM_TEST_DATA "/richedit-gbk.rtf")));
+    QFile file(QStringLiteral(QM_TEST_DATA "/richedit-gbk.rtf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const RtfDocument rtf = qm::parseRtf(file.readAll());
+    view.setFormattedText(rtf.plainText(), rtf.runs);
     const QString text = view.text();
     const QString expected =
         QStringLiteral("第一章　天地初开\r\n"

@@ -11,8 +11,8 @@
 namespace qm
 {
 
-ReadingHistory::ReadingHistory(ReaderState &state, DocumentLoader &loader_, HistoryMenu &lishi)
-    : state(state), loader(loader_), historyMenu(lishi)
+ReadingHistory::ReadingHistory(ReaderState &state_, DocumentLoader &loader_, HistoryMenu &menu)
+    : state(state_), loader(loader_), historyMenu(menu)
 {
 }
 
@@ -56,10 +56,10 @@ void ReadingHistory::openEntry(int k)
     state.openPath = trimBlanks(historyMenu.caption(k));
     // Read before anything moves: opening reorders the items.
     const qint32 target = roundToInt32(leadingNumber(trimBlanks(historyMenu.tag(k)))).value_or(0);
-    if (state.openPath != kContinueCaption)
-        loader.openDocument(state.openPath);
-    else
-        loader.openDocument(state.resumePath);
+    const QString &path = state.openPath != kContinueCaption ? state.openPath : state.resumePath;
+    // An unreadable file leaves the document on screen, and its caret.
+    if (loader.openDocument(path) == DocumentLoader::Opened::Unreadable)
+        return;
     loader.visibleView()->setCaret(target);
     state.recordedCaret = qint32(loader.visibleView()->caret());
 }

@@ -2,6 +2,7 @@
 
 #include "core/documentread.h"
 #include "core/numbers.h"
+#include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "textview/readingview.h"
 
@@ -12,9 +13,10 @@
 namespace qm
 {
 
-DocumentLoader::DocumentLoader(ReaderState &state, const ReaderViews &views, HistoryMenu &lishi,
-                               QObject *parent)
-    : QObject(parent), state(state), v(views), historyMenu(lishi)
+DocumentLoader::DocumentLoader(ReaderState &state_, const ReaderViews &views, HistoryMenu &lishi,
+                               Dialogs &dialogs_, QWidget *messageOwner_, QObject *parent)
+    : QObject(parent), state(state_), v(views), historyMenu(lishi), dialogs(dialogs_),
+      messageOwner(messageOwner_)
 {
 }
 
@@ -28,22 +30,6 @@ void DocumentLoader::showCharCount(const ReadingView *view)
     v.charCountLabel->setText(charCountCaption(view->length()));
     v.charCountLabel->adjustSize(); // the label sizes itself to its caption
 }
-
-namespace
-{
-// Blanks off a whole novel's text without copying it.
-void trimBlanksInPlace(QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == u' ')
-        --end;
-    text.truncate(end);
-    qsizetype begin = 0;
-    while (begin < text.size() && text.at(begin) == u' ')
-        ++begin;
-    text.remove(0, begin);
-}
-} // namespace
 
 QString recentRowText(const QString &caption)
 {
@@ -67,19 +53,42 @@ void DocumentLoader::recordCaret()
 {
     // Before this run has shown a document, item 1 is the last run's and
     // keeps its saved place.
-    if (historyMenu.count() >= 2 && state.documentShown)
+    if (historyMenu.count() >= 2 && state.document.shown)
         historyMenu.setTag(1, QString::number(state.recordedCaret));
 }
 
-void DocumentLoader::openDocument(const QString &path)
+void DocumentLoader::reportUnreadable(const QString &path, ReadError error)
 {
-    // A missing path only resets the caption.
-    state.currentFile = path;
-    if (!FileExists(state.currentFile)) {
+    MessageRequest q;
+    q.text = QStringLiteral("无法打开文件：\r\n") + path + QStringLiteral("\r\n\r\n") +
+             readErrorText(error);
+    q.title = QStringLiteral("提醒");
+    q.icon = MsgIcon::Warning;
+    dialogs.message(messageOwner, q);
+}
+
+DocumentLoader::Opened DocumentLoader::openDocument(const QString &path, IfMissing ifMissing)
+{
+    if (!FileExists(path)) {
+        if (ifMissing == IfMissing::Report) {
+            reportUnreadable(path, ReadError::Missing);
+            return Opened::Unreadable;
+        }
+        // A missing path only resets the caption.
+        state.currentFile = path;
         if (setCaption)
             setCaption(state.appTitle);
-        return;
+        return Opened::Missing;
     }
+    // Read before anything changes: a file that cannot be read leaves the
+    // document on screen, the current file and the history as they are.
+    Document read;
+    if (const ReadError error = readDocumentFile(path, state.readWhole, read);
+        error != ReadError::None) {
+        reportUnreadable(path, error);
+        return Opened::Unreadable;
+    }
+    state.currentFile = path;
 
     // Leave the current document, recording where it was read.
     v.plainView->setText(QString());
@@ -115,29 +124,21 @@ void DocumentLoader::openDocument(const QString &path)
         historyMenu.setTag(1, QStringLiteral("0"));
     }
 
-    // Read and show: large files and .rtf in the rich view.
-    const bool rich = fileExtension(state.currentFile) == QLatin1String("rtf");
-    const qint64 size = QFileInfo(state.currentFile).size();
-    if (rich || isLargeFile(size)) {
+    read.shown = true;
+    state.document = std::move(read);
+    const Document &doc = state.document;
+
+    // Large files and .rtf in the rich view.
+    const bool rich = fileExtension(doc.path) == QLatin1String("rtf");
+    if (rich || isLargeFile(QFileInfo(doc.path).size())) {
         v.plainView->hide();
         v.richView->show();
-        if (rich) {
-            v.richView->loadRtfFile(state.currentFile);
-            state.currentEncoding = codepage::Encoding::Ansi;
-        } else {
-            ReadResult r = readDocument(state.currentFile, state.readWhole);
-            state.currentEncoding = r.encoding;
-            trimBlanksInPlace(r.text);
-            v.richView->setText(r.text);
-        }
+        v.richView->setFormattedText(doc.text, doc.runs);
         showCharCount(v.richView);
         v.richView->setCaret(saved);
         v.plainView->setText(QString());
     } else {
-        ReadResult r = readDocument(state.currentFile, state.readWhole);
-        state.currentEncoding = r.encoding;
-        trimBlanksInPlace(r.text);
-        v.plainView->setText(r.text);
+        v.plainView->setText(doc.text);
         showCharCount(v.plainView);
         v.plainView->show();
         v.richView->hide();
@@ -145,10 +146,9 @@ void DocumentLoader::openDocument(const QString &path)
         v.richView->setText(QString());
     }
 
-    state.documentShown = true;
     if (setCaption)
         setCaption(state.currentFile);
-    state.textChanged = false;
+    state.document.changed = false;
     if (pointSideBarAt)
         pointSideBarAt(state.currentFile);
     fillRecentList(true);
@@ -157,6 +157,7 @@ void DocumentLoader::openDocument(const QString &path)
     // From here on the recorded caret speaks of this document: a shutdown
     // before the next caret event must not store the last one's place here.
     state.recordedCaret = qint32(visibleView()->caret());
+    return Opened::Shown;
 }
 
 } // namespace qm

@@ -2,6 +2,7 @@
 // `openDocument`, the one way a document reaches the screen, and the small
 // procedures around it (`showCharCount`, `fillRecentList`).
 
+#include "core/document.h"
 #include "core/readerstate.h"
 #include "gui/history/historymenu.h"
 
@@ -10,10 +11,12 @@
 
 class QLabel;
 class QListWidget;
+class QWidget;
 
 namespace qm
 {
 
+class Dialogs;
 class ReadingView;
 
 struct ReaderViews {
@@ -28,10 +31,21 @@ class DocumentLoader : public QObject
     Q_OBJECT
 public:
     DocumentLoader(ReaderState &state, const ReaderViews &views, HistoryMenu &lishi,
-                   QObject *parent = nullptr);
+                   Dialogs &dialogs, QWidget *messageOwner, QObject *parent = nullptr);
 
-    // Leaves `recordedCaret` at the caret of the document it shows.
-    void openDocument(const QString &path);
+    enum class Opened {
+        Shown,      // the document is on screen and the current file
+        Missing,    // no such path: only currentFile and the caption changed
+        Unreadable, // the reader was told why; nothing changed
+    };
+    // What a path that does not exist means: a path from the history or the
+    // command line may name a file gone since; a file the reader has just
+    // chosen that is gone vanished before it could be read.
+    enum class IfMissing { ResetCaption, Report };
+
+    // Reads the file and, when that worked, shows it. Leaves `recordedCaret`
+    // at the caret of the document it shows.
+    Opened openDocument(const QString &path, IfMissing ifMissing = IfMissing::ResetCaption);
     // Stores `recordedCaret` as the place in the document on screen (history
     // item 1), once this run has shown that document.
     void recordCaret();
@@ -50,9 +64,13 @@ public:
     std::function<void()> saveHistory; // saveHistory
 
 private:
+    void reportUnreadable(const QString &path, ReadError error);
+
     ReaderState &state;
     ReaderViews v;
     HistoryMenu &historyMenu;
+    Dialogs &dialogs;
+    QWidget *messageOwner;
 };
 
 // Row text of the recent list for a history caption: the file-name part.

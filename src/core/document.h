@@ -1,0 +1,47 @@
+#pragma once
+// The document on screen: what was read from which file, how, and what has
+// happened to it since. The views only show it.
+
+#include "core/codepage.h"
+#include "core/rtfreader.h"
+
+#include <QList>
+#include <QString>
+
+namespace qm
+{
+
+struct Document {
+    QString path;
+    // How the file was encoded on disk, so what is written from it keeps
+    // that encoding.
+    codepage::Encoding encoding = codepage::Encoding::Ansi;
+    // The text as shown: for .txt with leading and trailing blanks removed,
+    // for .rtf the plain text of its runs.
+    QString text;
+    // .rtf only: the text with its character formats (empty for plain text
+    // and for an .rtf file that holds no rich text).
+    QList<RtfRun> runs;
+    bool changed = false;   // the shown text changed since load/save/clear
+    bool shown = false;     // this run has shown it (until then the history's
+                            // top entry and the caret are the last run's)
+    bool readWhole = false; // read as one block, not line by line
+};
+
+enum class ReadError {
+    None,
+    Missing,      // no such file (it may have vanished since it was chosen)
+    Folder,       // the path names a folder
+    NoPermission, // the file may not be read
+    Io,           // opening or reading failed otherwise
+};
+
+// Reads a .txt in the given read mode (see readDocument), or an .rtf as rich
+// text, into `doc` (path, encoding, text, runs, readWhole; the flags are
+// cleared). On failure `doc` is left as it was.
+ReadError readDocumentFile(const QString &path, bool readWhole, Document &doc);
+
+// The reason shown to the reader.
+QString readErrorText(ReadError error);
+
+} // namespace qm
