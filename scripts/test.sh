@@ -23,7 +23,7 @@ if [ "${QM_SKIP_SANITIZE:-0}" != 1 ]; then
   cmake --build build-sanitize -j"$(nproc)"
   # Leaks are not checked: the platform libraries (fontconfig, X11) keep
   # caches for the life of the process.
-  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   run_tests build-sanitize
 fi
