@@ -2,7 +2,9 @@
 # Installs what is missing, builds, and runs every test (unit, widget and
 # X11 tests; the X11 ones on a private Xvfb server); then builds the tests
 # again with AddressSanitizer and UBSan and runs them there, where any report
-# fails the run. QM_SKIP_SANITIZE=1 skips that second pass (quick local runs).
+# fails the run; last each fuzz harness runs for 30 s (scripts/fuzz.sh).
+# QM_SKIP_SANITIZE=1 skips the second pass, QM_SKIP_FUZZ=1 the fuzzing
+# (quick local runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -23,4 +25,8 @@ if [ "${QM_SKIP_SANITIZE:-0}" != 1 ]; then
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   run_tests build-sanitize
+fi
+
+if [ "${QM_SKIP_FUZZ:-0}" != 1 ]; then
+  scripts/fuzz.sh 30
 fi
