@@ -3,7 +3,9 @@
 # X11 tests; the X11 ones on a private Xvfb server), and checks the install
 # and the Debian package (scripts/check-install.sh); then builds the tests
 # again with AddressSanitizer and UBSan and runs them there, where any report
-# fails the run. QM_SKIP_SANITIZE=1 skips that second pass (quick local runs).
+# fails the run; last each fuzz harness runs for 30 s (scripts/fuzz.sh).
+# QM_SKIP_SANITIZE=1 skips the second pass, QM_SKIP_FUZZ=1 the fuzzing
+# (quick local runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -26,4 +28,8 @@ if [ "${QM_SKIP_SANITIZE:-0}" != 1 ]; then
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   run_tests build-sanitize
+fi
+
+if [ "${QM_SKIP_FUZZ:-0}" != 1 ]; then
+  scripts/fuzz.sh 30
 fi

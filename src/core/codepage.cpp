@@ -1,5 +1,7 @@
 #include "core/codepage.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -324,6 +326,14 @@ bool startsWith(QByteArrayView bytes, char a, char b)
     return bytes.size() >= 2 && bytes[0] == a && bytes[1] == b;
 }
 
+// Every byte is text here: a U+FEFF after the byte-order mark (or at the
+// start of a file without one) is kept, where QString::fromUtf8 drops it.
+QString fromUtf8Text(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8(bytes);
+}
+
 QString fromUtf16(QByteArrayView bytes, bool bigEndian)
 {
     if (bytes.size() < 2)
@@ -381,9 +391,9 @@ QString decodeAs(QByteArrayView bytes, Encoding encoding)
 {
     switch (encoding) {
     case Encoding::Utf8Bom:
-        return QString::fromUtf8(hasBom(bytes) ? bytes.sliced(3) : bytes);
+        return fromUtf8Text(hasBom(bytes) ? bytes.sliced(3) : bytes);
     case Encoding::Utf8:
-        return QString::fromUtf8(bytes);
+        return fromUtf8Text(bytes);
     case Encoding::Utf16Le:
         return fromUtf16(bytes, false);
     case Encoding::Utf16Be:

@@ -178,14 +178,15 @@ bool ProfileFile::setValue(QStringView section, QStringView key, QStringView val
 
     const QByteArray encoded = codepage::encode(value);
     if (const qsizetype i = findKey(s, k); i >= 0) {
-        // Keep the key as written and the spacing around "=".
+        // Only the key's spelling stays: blanks kept from the old line would
+        // add to the value's own on every save.
         Line &line = m_lines[i];
-        qsizetype cut = line.raw.indexOf('=') + 1;
-        if (!encoded.isEmpty()) {
-            while (cut < line.raw.size() && (line.raw[cut] == ' ' || line.raw[cut] == '\t'))
-                ++cut;
-        }
-        line.raw = line.raw.left(cut) + encoded;
+        QByteArrayView before = QByteArrayView(line.raw).first(line.raw.indexOf('='));
+        while (!before.isEmpty() && (before.front() == ' ' || before.front() == '\t'))
+            before = before.sliced(1);
+        while (!before.isEmpty() && (before.back() == ' ' || before.back() == '\t'))
+            before.chop(1);
+        line.raw = before.toByteArray() + '=' + encoded;
         line.value = trimSpace(value).toString();
         return true;
     }
@@ -240,8 +241,13 @@ QByteArray ProfileFile::toBytes() const
 
 bool ProfileFile::save()
 {
-    if (m_path.isEmpty() || m_readFailed)
+    if (m_path.isEmpty())
         return false;
+    if (m_readFailed) {
+        // Replacing a file that could not be read would lose what it holds.
+        noteWriteFailure(m_path, QStringLiteral("文件无法读取"));
+        return false;
+    }
     const QByteArray bytes = toBytes();
     if (m_existed && bytes == m_original && QFileInfo(m_path).isFile())
         return true;

@@ -245,3 +245,19 @@ TEST(Codepage, DocumentsKeepTheirEncoding)
     EXPECT_EQ(decodeDocument("\xEF\xBB\xBF", &found), QString());
     EXPECT_EQ(found, Encoding::Utf8Bom);
 }
+
+// Only the first mark is the byte-order mark: a U+FEFF after it is text, and
+// a text that starts with one survives every encoding.
+TEST(Codepage, AZeroWidthNoBreakSpaceAtTheStartIsText)
+{
+    const QString text = u"\uFEFF第一章"_s;
+    for (Encoding e : {Encoding::Ansi, Encoding::Utf8, Encoding::Utf8Bom, Encoding::Utf16Le,
+                       Encoding::Utf16Be}) {
+        EXPECT_EQ(decodeAs(encodeDocument(text, e), e), text) << int(e);
+    }
+    const QByteArray twoMarks = "\xEF\xBB\xBF\xEF\xBB\xBF" + u"第一章"_s.toUtf8();
+    Encoding found = Encoding::Ansi;
+    EXPECT_EQ(decodeDocument(twoMarks, &found), text);
+    EXPECT_EQ(found, Encoding::Utf8Bom);
+    EXPECT_EQ(encodeDocument(decodeDocument(twoMarks), found), twoMarks);
+}

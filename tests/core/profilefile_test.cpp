@@ -44,7 +44,7 @@ TEST_F(ProfileFileTest, ChangingAKeyKeepsEverythingElseByteForByte)
 
     ASSERT_TRUE(writeIniKey(ini, "OPTION", "textFontSize", "14.25"));
     QByteArray expected = kHandEdited;
-    expected.replace("  TextFontSize =  12  \n", "  TextFontSize =  14.25\n");
+    expected.replace("  TextFontSize =  12  \n", "TextFontSize=14.25\n");
     EXPECT_EQ(readBytes(ini), expected);
     EXPECT_EQ(readIniKey(ini, "OPTION", "textFontSize"), "14.25");
     EXPECT_EQ(readIniKey(ini, "Other", "textFontSize"), "99");
@@ -120,6 +120,36 @@ TEST_F(ProfileFileTest, ValueIsEverythingAfterTheFirstEqualsSign)
     writeBytes(ini, "[OPTION]\nSavepath = a=b \t\ntimlong\t=\t7\n");
     EXPECT_EQ(readIniKey(ini, "OPTION", "Savepath"), "a=b");
     EXPECT_EQ(readIniKey(ini, "OPTION", "timlong"), "7");
+}
+
+// A changed key is written as key=value: blanks kept from the old line
+// would add to the value's own ones on every save.
+TEST_F(ProfileFileTest, RewritingAKeyCarriesNoBlanksOver)
+{
+    struct Case {
+        QByteArray before;
+        QString key;
+        QString value;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"[OPTION]\r\nSavepath=  /home/a b\r\n", "Savepath", "/home/a b",
+         "[OPTION]\r\nSavepath=/home/a b\r\n"},
+        {"[OPTION]\r\nSavepath=  /home/a b\r\n", "savepath", "  /home/a b",
+         "[OPTION]\r\nSavepath=  /home/a b\r\n"},
+        {"\xEF\xBB\xBF[OPTION]\n \t SaveVisible\t =\t1 \n", "SaveVisible", "0",
+         "\xEF\xBB\xBF[OPTION]\nSaveVisible=0\n"},
+        {"[OPTION]\nk = 1\n", "k", "", "[OPTION]\nk=\n"},
+    };
+    for (const Case &c : cases) {
+        writeBytes(ini, c.before);
+        // The same value saved again and again gives the same bytes.
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(writeIniKey(ini, "OPTION", c.key, c.value));
+            EXPECT_EQ(readBytes(ini), c.after) << c.before.constData() << " round " << round;
+        }
+        EXPECT_EQ(readIniKey(ini, "OPTION", c.key), c.value.trimmed());
+    }
 }
 
 TEST_F(ProfileFileTest, UnstorableTextIsRefusedAndTheFileKept)

@@ -7,13 +7,19 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <csignal>
+#include <cstring>
 #include <future>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace qm;
@@ -200,6 +206,73 @@ TEST_F(ReaderInstanceTest, AnythingButOneWellFormedRequestHasNoEffect)
     EXPECT_TRUE(handOverFromAnotherStart(folder.path(), QStringLiteral("c.txt")));
     ASSERT_TRUE(spinUntil([&] { return received.lines.size() == 1; }));
     EXPECT_EQ(received.lines.at(0), QStringLiteral("c.txt"));
+}
+
+// What another user's process gets from the reader's socket: run in a child
+// that became `uid`, with system calls only (no Qt after the fork).
+enum class Outcome { NotConnected = 10, ClosedWithoutAnswer = 11, Answered = 12, Failed = 13 };
+
+Outcome connectAs(uid_t uid, const QString &name, const QByteArray &request)
+{
+    const QByteArray path = QFile::encodeName(name);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(uid) != 0 || ::setuid(uid) != 0)
+            ::_exit(int(Outcome::Failed));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path, path.constData(),
+                    qMin(size_t(path.size()), sizeof addr.sun_path - 1));
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
+            ::_exit(int(Outcome::NotConnected));
+        if (::write(fd, request.constData(), size_t(request.size())) < 0) {
+            // The reader may have closed the connection already.
+        }
+        pollfd p{fd, POLLIN, 0};
+        char reply[4];
+        const bool answered = ::poll(&p, 1, 3000) > 0 && ::read(fd, reply, sizeof reply) > 0;
+        ::_exit(int(answered ? Outcome::Answered : Outcome::ClosedWithoutAnswer));
+    }
+    int status = 0;
+    QElapsedTimer t;
+    t.start();
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (t.elapsed() > 10000) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return Outcome::Failed;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return WIFEXITED(status) ? Outcome(WEXITSTATUS(status)) : Outcome::Failed;
+}
+
+// Another user gets nowhere: the socket's permissions keep them out, and
+// where those were opened up, the reader sees the peer's user and hangs up
+// without an answer. The same request from this user is taken.
+TEST_F(ReaderInstanceTest, AnotherUserIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "becoming another user needs root";
+    const uid_t nobody = 65534;
+    ReaderInstance reader(folder.path());
+    ASSERT_EQ(reader.listen(), ReaderInstance::ListenResult::Listening);
+    Received received(reader);
+    const QByteArray request = ReaderInstance::encodeRequest(QStringLiteral("a.txt"));
+
+    EXPECT_EQ(connectAs(nobody, reader.serverName(), request), Outcome::NotConnected);
+
+    const QByteArray socketPath = QFile::encodeName(reader.serverName());
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(socketPath.constData(), 0777), 0);
+    EXPECT_EQ(connectAs(nobody, reader.serverName(), request), Outcome::ClosedWithoutAnswer);
+    spinFor(300);
+    EXPECT_EQ(received.lines.size(), 0);
+
+    EXPECT_EQ(connectAs(::geteuid(), reader.serverName(), request), Outcome::Answered);
+    ASSERT_TRUE(spinUntil([&] { return received.lines.size() == 1; }));
+    EXPECT_EQ(received.lines.at(0), QStringLiteral("a.txt"));
 }
 
 } // namespace

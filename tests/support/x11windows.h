@@ -17,6 +17,27 @@
 namespace qm::test
 {
 
+// The process that owns a window (_NET_WM_PID), 0 when it does not say. A
+// test that starts the program must find that process's window, not one a
+// program of an earlier test still shows.
+inline qint64 windowPid(Display *display, Window w)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char *data = nullptr;
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    qint64 pid = 0;
+    if (XGetWindowProperty(display, w, pidAtom, 0, 1, False, AnyPropertyType, &type, &format,
+                           &items, &after, &data) == Success &&
+        data) {
+        if (format == 32 && items == 1)
+            pid = qint64(*reinterpret_cast<unsigned long *>(data));
+        XFree(data);
+    }
+    return pid;
+}
+
 class X11Client
 {
 protected:

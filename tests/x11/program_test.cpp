@@ -67,7 +67,9 @@ protected:
     }
     Window findWindow(Window w, const QString &title, int depth)
     {
-        if (depth > 0 && netName(w) == title)
+        if (depth > 0 && netName(w) == title &&
+            (process.state() == QProcess::NotRunning ||
+             windowPid(display, w) == process.processId()))
             return w;
         if (depth > 2)
             return 0;

@@ -1,10 +1,13 @@
 // Wiring of the main window to the reading history and the recent list.
 #include "core/profilefile.h"
+#include "core/savefile.h"
 #include "gui/history/readinghistory.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "gui/options/optionsapply.h"
+#include "platform/dialogs.h"
 
 #include <QAction>
+#include <QDir>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QRadioButton>
@@ -47,11 +50,34 @@ private:
 };
 } // namespace
 
+void MainWindow::reportWriteFailures()
+{
+    const QList<WriteFailure> failures = takeWriteFailures();
+    // Once a run: a folder that refused one write refuses the next too.
+    if (failures.isEmpty() || m_writeFailureReported)
+        return;
+    m_writeFailureReported = true;
+    QString text = QStringLiteral("以下文件无法保存，其中的阅读记录或设置仍是上次保存的内容：");
+    for (const WriteFailure &f : failures) {
+        text += QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(f.path) +
+                QStringLiteral("\r\n") + f.reason;
+    }
+    MessageRequest m;
+    m.text = text;
+    m.title = QStringLiteral("提醒");
+    m.icon = MsgIcon::Warning;
+    dialogs.message(this, m);
+}
+
 void MainWindow::wireHistory()
 {
     // Shared by the hooks below, which live as long as the form.
     auto history = std::make_shared<ReadingHistory>(state, *loader, *historyMenu);
-    saveHistory = [history] { history->saveHistory(); };
+    writeHistory = [history] { return history->saveHistory(); };
+    saveHistory = [this, history] {
+        history->saveHistory();
+        reportWriteFailures();
+    };
     loadHistory = [history] { history->loadHistory(); };
     historyItemChosen = [this, history](int k) {
         history->openEntry(k);
@@ -65,6 +91,7 @@ void MainWindow::wireHistory()
             recentOption->click();
         writeIniKey(optionsFilePath(), kOptionsSection.toString(),
                     optionKeyInfo(OptionKey::OpenPath).name.toString(), QString());
+        reportWriteFailures();
     });
     // A row of the recent list stands for the history item of the same index.
     auto openSelectedRow = [this] {

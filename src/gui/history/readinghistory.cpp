@@ -2,11 +2,14 @@
 
 #include "core/historyfile.h"
 #include "core/numbers.h"
+#include "core/savefile.h"
 #include "gui/mainwindow/documentloader.h"
+#include "gui/options/optionsapply.h"
 #include "platform/paths.h"
 #include "textview/readingview.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace qm
 {
@@ -21,7 +24,7 @@ QString ReadingHistory::filePath()
     return programFolder() + QStringLiteral("Lishi.ly");
 }
 
-void ReadingHistory::saveHistory()
+bool ReadingHistory::saveHistory()
 {
     QList<HistoryEntry> entries;
     entries.reserve(historyMenu.count() - 1);
@@ -29,11 +32,17 @@ void ReadingHistory::saveHistory()
         entries.append({trimBlanks(historyMenu.caption(i)), trimBlanks(historyMenu.tag(i))});
     // A refused write (read-only folder, full disk) leaves the old file and
     // the menu in memory as they are.
-    writeHistoryFile(filePath(), entries);
+    return writeHistoryFile(filePath(), entries);
 }
 
 void ReadingHistory::loadHistory()
 {
+    if (!m_leftoversChecked) {
+        m_leftoversChecked = true;
+        const QFileInfo history(filePath());
+        removeSaveLeftovers(history.absolutePath(),
+                            {history.fileName(), QFileInfo(optionsFilePath()).fileName()});
+    }
     if (!FileExists(filePath()))
         return;
     const QList<HistoryEntry> entries = readHistoryFile(filePath());

@@ -19,7 +19,11 @@ public:
 
     static QString filePath(); // historyMenu.ly in the program folder
 
-    void saveHistory();
+    // False when the file could not be written (the reason is kept for
+    // takeWriteFailures()); the old file then stays as it was.
+    bool saveHistory();
+    // The first load of a run also removes what an interrupted save of
+    // the history or the settings left beside them.
     void loadHistory();
     // Click of item k; k = 0 continues the last reading.
     void openEntry(int k);
@@ -30,6 +34,7 @@ private:
     ReaderState &state;
     DocumentLoader &loader;
     HistoryMenu &historyMenu;
+    bool m_leftoversChecked = false;
 };
 
 } // namespace qm

@@ -74,7 +74,8 @@ public:
     std::function<void()> loadOptions;
     std::function<void()> saveOptions;
     std::function<void()> loadHistory;
-    std::function<void()> saveHistory;
+    std::function<void()> saveHistory;    // writes, and reports a failure
+    std::function<bool()> writeHistory;   // writes; false when that failed
     std::function<void()> endRunningFeed; // a running stealth feed ends, titles back
     std::function<void()> unloadOthers;
     std::function<void(int key)> formKeyDown;
@@ -183,6 +184,9 @@ private:
     void layoutClient();
     void setClientGeometry(QWidget *w, int leftTw, int topTw, int widthTw, int heightTw);
     bool runShutdown(); // false: the exit was cancelled
+    // Tells the user, once a run, of the program files that could not be
+    // written since the last call.
+    void reportWriteFailures();
     void pointSideBarAt(const QString &path);
     // The keyboard goes to the view that shows the document, so paging and
     // the arrow keys act at once.
@@ -191,6 +195,7 @@ private:
     bool m_shutdownDone = false;
     bool m_inShutdown = false;
     bool m_askNothing = false;
+    bool m_writeFailureReported = false;
     // Where the window stood when it last left the screen (its client
     // area), so it comes back there rather than where the window manager
     // would place a new window.
