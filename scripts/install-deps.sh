@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Quillmere needs on Debian.
+# Installs what building, running and testing Quillmere needs on Debian,
+# and any further packages named as arguments.
 set -euo pipefail
 PKGS=(
   build-essential cmake pkg-config
@@ -10,6 +11,7 @@ PKGS=(
   libgtest-dev libbenchmark-dev
   xvfb xauth trayer x11-utils
   dpkg-dev desktop-file-utils appstream librsvg2-bin
+  "$@"
 )
 missing=()
 for p in "${PKGS[@]}"; do
