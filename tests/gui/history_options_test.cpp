@@ -212,7 +212,7 @@ TEST_F(HistoryOptionsTest, ValueConversionsAtStartUp)
          [](MainWindow &f) {
              EXPECT_FALSE(f.plainView->isLocked());
              EXPECT_FALSE(f.richView->isLocked());
-             EXPECT_TRUE(f.Edit->menuAction()->isVisible());
+             EXPECT_TRUE(f.editMenu->menuAction()->isVisible());
          }},
         {"Txtlocked=true\r\nSaveVisible=0",
          [](MainWindow &f) { EXPECT_TRUE(f.plainView->isLocked()); }},
@@ -228,7 +228,7 @@ TEST_F(HistoryOptionsTest, ValueConversionsAtStartUp)
         {"Npagevisible=\r\nSaveVisible=maybe\r\nnextfile=",
          [](MainWindow &f) {
              EXPECT_FALSE(f.nextPageButton->isHidden());
-             EXPECT_TRUE(f.Save->isVisible());
+             EXPECT_TRUE(f.saveAction->isVisible());
              EXPECT_FALSE(f.state.nextPageOpensNextFile);
              EXPECT_TRUE(f.state.readWhole);
          }},

@@ -110,13 +110,13 @@ TEST_F(KeyboardFocusTest, EveryWayOfOpeningLeavesTheKeyboardInTheShownView)
         {"open dialog, large",
          [&] {
              dialogs.openAnswers.push_back(large);
-             f.Open->trigger();
+             f.openAction->trigger();
          },
          "richView"},
         {"open dialog, small",
          [&] {
              dialogs.openAnswers.push_back(small);
-             f.Open->trigger();
+             f.openAction->trigger();
          },
          "plainView"},
         {"history menu item", [&] { f.historyMenu->action(2)->trigger(); }, "richView"},

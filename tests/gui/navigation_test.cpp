@@ -263,7 +263,7 @@ TEST_F(NavigationTest, ArrowsStepOnlyWithArrowNextAndEditingOff)
         SCOPED_TRACE(testing::Message() << c.arrowNext << c.editing << " key " << c.key);
         f.loader->openDocument(twelve);
         f.state.arrowsOpenFiles = c.arrowNext;
-        f.Save->setVisible(c.editing);
+        f.saveAction->setVisible(c.editing);
         f.plainView->setCaret(2);
         press(f.plainView, c.key);
         EXPECT_EQ(f.state.currentFile, c.opens);
@@ -290,7 +290,7 @@ TEST_F(NavigationTest, TheArrowThatOpensTheNextFileLeavesItsRestoredCaret)
     f.state.recordedCaret = 4;
     f.loader->openDocument(twelve);
     ASSERT_EQ(f.historyMenu->tag(2), QStringLiteral("4"));
-    f.Save->setVisible(false);
+    f.saveAction->setVisible(false);
     press(f.plainView, Qt::Key_Right);
     EXPECT_EQ(f.state.currentFile, thirteen);
     EXPECT_EQ(f.plainView->caret(), 4);

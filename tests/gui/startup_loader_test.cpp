@@ -47,8 +47,8 @@ TEST_F(StartupTest, FirstRunWithoutOptionsShowsTheHelpSentenceAndTheDefaults)
     EXPECT_TRUE(f.previousPageButton->isHidden());
     EXPECT_FALSE(f.pageButtonsAction->isChecked());
     EXPECT_EQ(f.pageButtonsMark, PageButtonsMark::FirstRunHidden);
-    EXPECT_FALSE(f.Save->isVisible());
-    EXPECT_FALSE(f.Edit->menuAction()->isVisible());
+    EXPECT_FALSE(f.saveAction->isVisible());
+    EXPECT_FALSE(f.editMenu->menuAction()->isVisible());
     EXPECT_FALSE(f.historyMenu->action(0)->isEnabled());
     EXPECT_TRUE(f.sideBarAction->isChecked());
     EXPECT_TRUE(f.targetOptions[0]->isChecked());
@@ -291,7 +291,7 @@ TEST_F(StartupTest, FilesDroppedOnAnEditableViewOpenAndAreNotInserted)
     // Editing on: both views unlocked, as the settings turn it on.
     f.plainView->setLocked(false);
     f.richView->setLocked(false);
-    f.Save->setVisible(true);
+    f.saveAction->setVisible(true);
     const QString small = doc(QStringLiteral("短篇.txt"));
     writeGbk(small, QStringLiteral("短篇正文"));
     const QString large = largeDocument(QStringLiteral("长篇.txt"));
@@ -487,7 +487,7 @@ TEST_F(StartupTest, ExitPromptPaths)
     for (const auto &c : cases) {
         dialogs.messages.clear();
         MainWindow &f = start();
-        f.Save->setVisible(true);
+        f.saveAction->setVisible(true);
         f.plainView->setText(QStringLiteral("改过的文字"));
         f.state.document.changed = true;
         dialogs.messageAnswers.push_back(c.answer);
@@ -514,7 +514,7 @@ TEST_F(StartupTest, ExitPromptPaths)
     // Blank views never ask.
     dialogs.messages.clear();
     MainWindow &f = start();
-    f.Save->setVisible(true);
+    f.saveAction->setVisible(true);
     f.plainView->setText(QStringLiteral("   "));
     f.state.document.changed = true;
     EXPECT_TRUE(quit());

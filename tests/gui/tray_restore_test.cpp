@@ -277,7 +277,7 @@ TEST_F(TrayTest, ExitQuestionAnsweredYesPutsTheTextBackAndShutsDown)
     WatchingDialogs d;
     MainWindow &f = startWithTray(&d);
     f.loader->openDocument(largeDocument(QStringLiteral("长篇.txt")));
-    f.Save->setVisible(true); // editing on, and the text changed
+    f.saveAction->setVisible(true); // editing on, and the text changed
     f.state.document.changed = true;
     minimise(f);
     ASSERT_FALSE(f.stashedRichViewText().isEmpty());
@@ -298,7 +298,7 @@ TEST_F(TrayTest, CancelledExitFromTheTrayShowsTheWindowNormally)
     WatchingDialogs d;
     MainWindow &f = startWithTray(&d);
     f.loader->openDocument(largeDocument(QStringLiteral("长篇.txt")));
-    f.Save->setVisible(true);
+    f.saveAction->setVisible(true);
     f.state.document.changed = true;
     minimise(f);
     d.answers.messageAnswers = {MsgResult::Yes, MsgResult::Cancel};

@@ -95,17 +95,17 @@ public:
     QString feedText;
 
     // Menus and items.
-    QMenu *fileMenu, *formatMenu, *Edit, *toolsMenu, *conversionMenu, *novelSitesMenu, *recentMenu,
-        *helpMenu;
+    QMenu *fileMenu, *formatMenu, *editMenu, *toolsMenu, *conversionMenu, *novelSitesMenu,
+        *recentMenu, *helpMenu;
     QMenu *fileListMenu, *trayMenu;
-    QAction *Open, *Save, *alwaysOnTopAction, *monitorOffAction, *exitAction;
+    QAction *openAction, *saveAction, *alwaysOnTopAction, *monitorOffAction, *exitAction;
     QAction *fontLargerAction, *fontSmallerAction, *boldAction, *textColourAction,
         *backColourAction, *fontAction;
-    QAction *Undo, *x, *Copy, *pasteAction, *Del, *clearAction;
+    QAction *undoAction, *cutAction, *copyAction, *pasteAction, *deleteAction, *clearAction;
     QAction *pageButtonsAction, *sideBarAction, *stealthAction, *toTraditionalAction,
         *toSimplifiedAction, *textToolsAction, *settingsAction;
     std::array<QAction *, 7> novelSiteActions{};
-    QAction *about, *homepageAction, *previousFileAction, *nextFileAction;
+    QAction *helpContentsAction, *homepageAction, *previousFileAction, *nextFileAction;
     QAction *deleteFolderAction, *deleteFileAction, *fileManagerAction, *trayOpenAction,
         *trayExitAction;
 

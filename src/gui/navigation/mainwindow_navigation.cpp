@@ -96,7 +96,7 @@ void MainWindow::wireNavigation()
         // The key is not consumed: the view handles it afterwards as usual.
         connect(view, &ReadingView::keyPressed, this, [this, view](int key, Qt::KeyboardModifiers) {
             state.recordedCaret = qint32(view->caret());
-            if (const int step = arrowStep(key, state.arrowsOpenFiles, Save->isVisible()))
+            if (const int step = arrowStep(key, state.arrowsOpenFiles, saveAction->isVisible()))
                 stepSeries(step);
             if (viewKeyMinimises(key, plainView->isLocked()))
                 showMinimized();

@@ -18,8 +18,8 @@ void MainWindow::wireOptions()
     t.richView = richView;
     t.chunkSizeField = chunkSizeField;
     t.intervalField = intervalField;
-    t.Save = Save;
-    t.Edit = Edit->menuAction();
+    t.saveAction = saveAction;
+    t.editMenuAction = editMenu->menuAction();
     t.targetOptions = targetOptions;
     t.singleLineOption = singleLineOption;
     t.doubleLineOption = doubleLineOption;

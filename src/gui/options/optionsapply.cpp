@@ -101,8 +101,8 @@ void applyOptions(const OptionTargets &t, const Options &o, const OptionKeySet &
     }
 
     if (has(taken, K::EditingOn))
-        t.Save->setVisible(o.editingOn);
-    t.Edit->setVisible(t.Save->isVisible());
+        t.saveAction->setVisible(o.editingOn);
+    t.editMenuAction->setVisible(t.saveAction->isVisible());
 
     if (has(taken, K::FocusedTitleTarget))
         setOption(t.targetOptions[0], o.focusedTitleTarget);
@@ -138,7 +138,7 @@ void applyOptions(const OptionTargets &t, const Options &o, const OptionKeySet &
         t.plainView->setLocked(o.locked);
         t.richView->setLocked(o.locked);
     }
-    if (t.Save->isVisible()) {
+    if (t.saveAction->isVisible()) {
         t.plainView->setLocked(false);
         t.richView->setLocked(false);
     }
@@ -165,7 +165,7 @@ Options collectOptions(const OptionTargets &t)
     o.intervalText = t.intervalField->text();
     o.savePath = state.savePath;
     o.openPath = state.currentFile;
-    o.editingOn = t.Save->isVisible();
+    o.editingOn = t.saveAction->isVisible();
     o.folderPath = state.folderPath;
     o.focusedTitleTarget = t.targetOptions[0]->isChecked();
     o.restMinutes = state.restMinutes;

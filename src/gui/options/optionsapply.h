@@ -29,8 +29,8 @@ struct OptionTargets {
     ReadingView *richView = nullptr;
     QLineEdit *chunkSizeField = nullptr;
     QLineEdit *intervalField = nullptr;
-    QAction *Save = nullptr;
-    QAction *Edit = nullptr; // the "编辑(&E)" menu's action
+    QAction *saveAction = nullptr;
+    QAction *editMenuAction = nullptr; // the "编辑(&E)" menu's action
     std::array<QRadioButton *, 3> targetOptions{};
     QRadioButton *singleLineOption = nullptr;
     QRadioButton *doubleLineOption = nullptr;
