@@ -14,6 +14,7 @@
 #include "core/codepage.h"
 #include "core/profilefile.h"
 #include "filebytes.h"
+#include "programprocess.h"
 #include "x11windows.h"
 
 #include <X11/Xatom.h>
@@ -26,64 +27,9 @@ using namespace qm::test;
 namespace
 {
 
-const QString kAppTitle = QStringLiteral("Quillmere V1.8     制作：Kestrin");
-
-class ProgramX11 : public ::testing::Test, protected X11Client
+class ProgramX11 : public ProgramProcessTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(openDisplay());
-        ASSERT_TRUE(dir.isValid());
-        // A copy of the program in a folder of its own keeps its settings
-        // and history there.
-        program = dir.filePath(QStringLiteral("quillmere"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QM_PROGRAM), program));
-        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
-    }
-    void TearDown() override
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-        if (display)
-            XCloseDisplay(display);
-    }
-
-    // The top-level window whose title is `title`, once it is there (0 if it
-    // never comes within the bound).
-    Window waitForWindow(const QString &title)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 20000) {
-            Window found = findWindow(root, title, 0);
-            if (found)
-                return found;
-            QThread::msleep(50);
-        }
-        return 0;
-    }
-    Window findWindow(Window w, const QString &title, int depth)
-    {
-        if (depth > 0 && netName(w) == title &&
-            (process.state() == QProcess::NotRunning ||
-             windowPid(display, w) == process.processId()))
-            return w;
-        if (depth > 2)
-            return 0;
-        Window r = 0, parent = 0, *children = nullptr;
-        unsigned n = 0;
-        if (!XQueryTree(display, w, &r, &parent, &children, &n))
-            return 0;
-        Window found = 0;
-        for (unsigned i = 0; i < n && !found; ++i)
-            found = findWindow(children[i], title, depth + 1);
-        if (children)
-            XFree(children);
-        return found;
-    }
     // What a window manager sends when the user closes the window.
     void closeWindow(Window w)
     {
@@ -130,10 +76,6 @@ protected:
         return readIniKey(QDir(folder).filePath(QStringLiteral("Options.ini")),
                           QStringLiteral("OPTION"), key);
     }
-
-    QTemporaryDir dir;
-    QString program;
-    QProcess process;
 };
 
 TEST_F(ProgramX11, OpensANovelFromTheCommandLineAndKeepsItAtExit)

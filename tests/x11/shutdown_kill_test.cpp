@@ -15,6 +15,7 @@
 #include "core/historyfile.h"
 #include "core/savefile.h"
 #include "filebytes.h"
+#include "programprocess.h"
 #include "x11windows.h"
 
 #include <csignal>
@@ -26,56 +27,9 @@ using namespace qm::test;
 namespace
 {
 
-const QString kAppTitle = QStringLiteral("Quillmere V1.8     制作：Kestrin");
-
-class ShutdownKillX11 : public ::testing::Test, protected X11Client
+class ShutdownKillX11 : public ProgramProcessTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(openDisplay());
-        ASSERT_TRUE(dir.isValid());
-        program = dir.filePath(QStringLiteral("quillmere"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QM_PROGRAM), program));
-        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
-    }
-    void TearDown() override
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-        if (display)
-            XCloseDisplay(display);
-    }
-    bool waitForWindow()
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 20000) {
-            if (hasWindow(root, 0))
-                return true;
-            QThread::msleep(20);
-        }
-        return false;
-    }
-    bool hasWindow(Window w, int depth)
-    {
-        if (depth > 0 && netName(w) == kAppTitle && windowPid(display, w) == process.processId())
-            return true;
-        if (depth > 2)
-            return false;
-        Window r = 0, parent = 0, *children = nullptr;
-        unsigned n = 0;
-        if (!XQueryTree(display, w, &r, &parent, &children, &n))
-            return false;
-        bool found = false;
-        for (unsigned i = 0; i < n && !found; ++i)
-            found = hasWindow(children[i], depth + 1);
-        if (children)
-            XFree(children);
-        return found;
-    }
     QString file(const QString &name) const { return dir.filePath(name); }
     QStringList leftovers() const
     {
@@ -95,13 +49,9 @@ protected:
         process.setArguments({novel});
         process.start();
         ASSERT_TRUE(process.waitForStarted());
-        ASSERT_TRUE(waitForWindow()) << "the main window never appeared";
+        ASSERT_TRUE(waitForWindow(kAppTitle)) << "the main window never appeared";
         ::kill(pid_t(process.processId()), SIGTERM);
     }
-
-    QTemporaryDir dir;
-    QString program;
-    QProcess process;
 };
 
 TEST_F(ShutdownKillX11, EveryKillLeavesEachFileAWholeOldOrNewVersion)
@@ -167,7 +117,7 @@ TEST_F(ShutdownKillX11, EveryKillLeavesEachFileAWholeOldOrNewVersion)
     process.setArguments({});
     process.start();
     ASSERT_TRUE(process.waitForStarted());
-    ASSERT_TRUE(waitForWindow());
+    ASSERT_TRUE(waitForWindow(kAppTitle));
     EXPECT_EQ(leftovers(), QStringList());
 }
 
