@@ -1,0 +1,121 @@
+#pragma once
+// The text of the document on screen, as the reading view holds and edits
+// it. Offsets are plain indexes into the text as loaded: CR, LF and CR LF are
+// kept as they are, so a CR LF counts two. The text is cut into paragraphs
+// at its line breaks (each of CR, LF and CR LF ends one paragraph; the last
+// paragraph has no break and may be empty), and the view lays out only the
+// paragraphs it shows, so nothing here depends on the width of the window.
+//
+// Rich documents carry character formats as spans over the text; edits move,
+// split and extend them.
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace qm
+{
+
+struct CharFormat {
+    bool bold = false, italic = false, underline = false;
+    double pointSize = 0;         // 0: the view's own size
+    std::optional<quint32> color; // 0xRRGGBB; none: the view's own colour
+    QString fontFamily;           // empty: the view's own font
+    bool operator==(const CharFormat &) const = default;
+};
+
+// A format over [start, start + length). Spans are sorted, do not overlap and
+// are never empty; text outside every span has the view's own format.
+struct FormatSpan {
+    qint64 start = 0;
+    qint64 length = 0;
+    CharFormat format;
+    bool operator==(const FormatSpan &) const = default;
+};
+
+// What an undo or redo changed: at `offset`, `removed` characters gave way
+// to `inserted` ones (the view puts the caret after them).
+struct EditRange {
+    qint64 offset = 0;
+    qint64 removed = 0;
+    qint64 inserted = 0;
+};
+
+class TextBuffer
+{
+public:
+    TextBuffer();
+    // Takes the text as loaded; QString is shared, so this copies nothing.
+    // The paragraph index is built in one pass.
+    explicit TextBuffer(const QString &text);
+
+    qint64 length() const;
+    bool isEmpty() const { return length() == 0; }
+    QChar at(qint64 offset) const; // QChar() outside the text
+    // The characters in [offset, offset + count), clipped to the text.
+    QString mid(qint64 offset, qint64 count) const;
+    QString toString() const;
+
+    // Paragraphs. There is always at least one.
+    qint64 paragraphCount() const;
+    qint64 paragraphStart(qint64 paragraph) const;
+    qint64 paragraphLength(qint64 paragraph) const; // without its break
+    int breakLength(qint64 paragraph) const;        // 0 (the last), 1 (CR or LF), 2 (CR LF)
+    QString paragraphText(qint64 paragraph) const;  // without its break
+    // The paragraph holding `offset`: the one whose text or break covers it;
+    // the end of the text belongs to the last paragraph. Clamped.
+    qint64 paragraphAt(qint64 offset) const;
+
+    // Edits; offsets and counts are clipped to the text. Each call is one
+    // undo step unless it falls inside an undo group. A CR and an LF that an
+    // edit brings together become one CR LF break, and an edit between the
+    // two characters of a CR LF leaves two breaks.
+    void insert(qint64 offset, const QString &text);
+    void remove(qint64 offset, qint64 count);
+    void replace(qint64 offset, qint64 count, const QString &text);
+
+    // Puts everything done between the two calls into one undo step.
+    void beginUndoGroup();
+    void endUndoGroup();
+    bool canUndo() const;
+    bool canRedo() const;
+    std::optional<EditRange> undo();
+    std::optional<EditRange> redo();
+    void clearUndo();
+
+    // Formats. Inserted text takes the format of the character before it
+    // (the one after it at the start of the text); removed text takes its
+    // share of the spans with it.
+    const std::vector<FormatSpan> &formats() const;
+    void setFormats(std::vector<FormatSpan> spans); // sorted, non-overlapping
+    // Changes the format of [offset, offset + count) with `change`, applied to
+    // the span formats there and to the view's own format in the gaps.
+    void changeFormat(qint64 offset, qint64 count, const std::function<void(CharFormat &)> &change);
+
+private:
+    void rebuildIndex();
+    void clipRange(qint64 &offset, qint64 &count) const;
+    void applyEdit(qint64 offset, qint64 count, const QString &text, bool record);
+    void moveFormats(qint64 offset, qint64 removed, qint64 inserted);
+    void normaliseFormats();
+
+    struct Step {
+        qint64 offset;
+        QString removed;
+        QString inserted;
+        int group; // steps of one group share a number
+    };
+
+    QString m_text;
+    std::vector<qint64> m_starts; // start offset of each paragraph
+    std::vector<FormatSpan> m_formats;
+    std::vector<Step> m_undo;
+    std::vector<Step> m_redo;
+    int m_groupDepth = 0;
+    int m_nextGroup = 0;
+    int m_openGroup = -1;
+};
+
+} // namespace qm
