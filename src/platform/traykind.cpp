@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QSystemTrayIcon>
 
 namespace qm
 {
@@ -14,6 +15,11 @@ bool trayIsStatusNotifierHost()
     return bus.interface()
         ->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher"))
         .value();
+}
+
+bool SystemTrayHost::present() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 } // namespace qm

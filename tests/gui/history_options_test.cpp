@@ -43,12 +43,12 @@ TEST_F(HistoryOptionsTest, OpeningABThenAAgainGivesABAndTheFileSaysSo)
     const QString b = doc("b.txt");
     writeGbk(a, QStringLiteral("甲"));
     writeGbk(b, QStringLiteral("乙"));
-    f.loader->openDocument(a);
-    f.loader->openDocument(b);
-    f.loader->openDocument(a);
-    ASSERT_EQ(f.historyMenu->count(), 3);
-    EXPECT_EQ(f.historyMenu->caption(1), a);
-    EXPECT_EQ(f.historyMenu->caption(2), b);
+    ui::documentLoader(f)->openDocument(a);
+    ui::documentLoader(f)->openDocument(b);
+    ui::documentLoader(f)->openDocument(a);
+    ASSERT_EQ(ui::historyMenu(f)->count(), 3);
+    EXPECT_EQ(ui::historyMenu(f)->caption(1), a);
+    EXPECT_EQ(ui::historyMenu(f)->caption(2), b);
     const QByteArray bytes = readBytes(lishi());
     ASSERT_EQ(bytes.size(), 3 * 315);
     EXPECT_EQ(bytes.left(315), padded("3", 15) + padded("haha", 300));
@@ -64,13 +64,13 @@ TEST_F(HistoryOptionsTest, StartUpLoadsWhatADamagedFileHolds)
         bytes += padded("12", 15) + padded(p, 300);
     writeBytes(lishi(), bytes);
     MainWindow &f = start();
-    ASSERT_EQ(f.historyMenu->count(), 4);
-    EXPECT_EQ(f.historyMenu->caption(3), QStringLiteral("/x/3.txt"));
-    EXPECT_EQ(f.historyMenu->tag(3), QStringLiteral("12"));
+    ASSERT_EQ(ui::historyMenu(f)->count(), 4);
+    EXPECT_EQ(ui::historyMenu(f)->caption(3), QStringLiteral("/x/3.txt"));
+    EXPECT_EQ(ui::historyMenu(f)->tag(3), QStringLiteral("12"));
     form.reset();
     // Garbage never stops the start.
     writeBytes(lishi(), QByteArray("\xff\xfe\x00garbage", 10).repeated(50));
-    EXPECT_EQ(start().historyMenu->count(), 1);
+    EXPECT_EQ(ui::historyMenu(start())->count(), 1);
 }
 
 // Counts the actions a menu gains and loses.
@@ -95,8 +95,8 @@ TEST_F(HistoryOptionsTest, ALargeHistoryBuildsItsMenuOnce)
         bytes += padded(QByteArray::number(i * 7), 15) +
                  padded("/books/" + QByteArray::number(i) + ".txt", 300);
     writeBytes(lishi(), bytes);
-    form = std::make_unique<MainWindow>(dialogs, windows);
-    QMenu *menu = form->historyMenu->menu();
+    form = std::make_unique<MainWindow>(dialogs, windows, *trayHost);
+    QMenu *menu = ui::historyMenu(*form)->menu();
     const qsizetype before = menu->actions().size(); // "继续上次阅读", separator, clear
     ActionEvents events;
     menu->installEventFilter(&events);
@@ -110,17 +110,17 @@ TEST_F(HistoryOptionsTest, ALargeHistoryBuildsItsMenuOnce)
     menu->removeEventFilter(&events);
 
     MainWindow &f = *form;
-    ASSERT_EQ(f.historyMenu->count(), n + 1);
+    ASSERT_EQ(ui::historyMenu(f)->count(), n + 1);
     const QList<QAction *> actions = menu->actions();
     ASSERT_EQ(actions.size(), n + 3);
     for (int i : {1, 2, 5000, n}) {
-        EXPECT_EQ(f.historyMenu->caption(i), QStringLiteral("/books/%1.txt").arg(i));
-        EXPECT_EQ(f.historyMenu->tag(i), QString::number(i * 7));
-        EXPECT_EQ(actions[i]->text(), f.historyMenu->caption(i));
-        EXPECT_EQ(f.historyMenu->action(i), actions[i]);
+        EXPECT_EQ(ui::historyMenu(f)->caption(i), QStringLiteral("/books/%1.txt").arg(i));
+        EXPECT_EQ(ui::historyMenu(f)->tag(i), QString::number(i * 7));
+        EXPECT_EQ(actions[i]->text(), ui::historyMenu(f)->caption(i));
+        EXPECT_EQ(ui::historyMenu(f)->action(i), actions[i]);
     }
     EXPECT_TRUE(actions[n + 1]->isSeparator());
-    EXPECT_EQ(actions.last(), f.historyMenu->clearAction());
+    EXPECT_EQ(actions.last(), ui::historyMenu(f)->clearAction());
     // Each entry's item is added once; the separator and the clear item
     // move below them once.
     EXPECT_EQ(events.added, n + 2);
@@ -129,7 +129,7 @@ TEST_F(HistoryOptionsTest, ALargeHistoryBuildsItsMenuOnce)
 
     // A history item still opens its document after the late build.
     actions[n]->trigger();
-    EXPECT_EQ(f.state.openPath, QStringLiteral("/books/%1.txt").arg(n));
+    EXPECT_EQ(f.state().openPath, QStringLiteral("/books/%1.txt").arg(n));
 }
 
 TEST_F(HistoryOptionsTest, ClearingWhileTheRecentListShowsLeavesOneRow)
@@ -137,18 +137,18 @@ TEST_F(HistoryOptionsTest, ClearingWhileTheRecentListShowsLeavesOneRow)
     writeIni(QStringLiteral("[OPTION]\r\nOpenpath=/old/path.txt\r\n"));
     MainWindow &f = start();
     writeGbk(doc("a.txt"), QStringLiteral("甲"));
-    f.loader->openDocument(doc("a.txt"));
-    f.recentOption->click();
-    ASSERT_FALSE(f.recentList->isHidden());
-    ASSERT_EQ(f.recentList->count(), 2);
-    f.historyMenu->clearAction()->trigger();
-    ASSERT_EQ(f.recentList->count(), 1);
-    EXPECT_EQ(f.recentList->item(0)->text(), QStringLiteral("继续上次阅读"));
+    ui::documentLoader(f)->openDocument(doc("a.txt"));
+    ui::recentOption(f)->click();
+    ASSERT_FALSE(ui::recentList(f)->isHidden());
+    ASSERT_EQ(ui::recentList(f)->count(), 2);
+    ui::historyMenu(f)->clearAction()->trigger();
+    ASSERT_EQ(ui::recentList(f)->count(), 1);
+    EXPECT_EQ(ui::recentList(f)->item(0)->text(), QStringLiteral("继续上次阅读"));
     EXPECT_FALSE(QFile::exists(lishi()));
-    EXPECT_EQ(f.historyMenu->count(), 1);
+    EXPECT_EQ(ui::historyMenu(f)->count(), 1);
     EXPECT_EQ(iniValue(QStringLiteral("Openpath")), QString());
     // resumePath stays: continue reading still opens the last document.
-    EXPECT_EQ(f.state.resumePath, QStringLiteral("/old/path.txt"));
+    EXPECT_EQ(f.state().resumePath, QStringLiteral("/old/path.txt"));
 }
 
 TEST_F(HistoryOptionsTest, RowZeroOfTheRecentListContinuesReadingEvenWhileTheItemIsDisabled)
@@ -157,13 +157,13 @@ TEST_F(HistoryOptionsTest, RowZeroOfTheRecentListContinuesReadingEvenWhileTheIte
     writeGbk(a, QStringLiteral("天地玄黄宇宙洪荒").repeated(20));
     writeIni(QStringLiteral("[OPTION]\r\nOpenpath=%1\r\nselstratu=42\r\n").arg(a));
     MainWindow &f = start();
-    f.historyMenu->setContinueEnabled(false);
-    f.recentOption->click();
-    f.recentList->setCurrentRow(0);
-    emit f.recentList->itemClicked(f.recentList->item(0));
-    EXPECT_EQ(f.state.currentFile, a);
-    EXPECT_EQ(f.plainView->caret(), 42);
-    EXPECT_EQ(f.historyMenu->caption(1), a);
+    ui::historyMenu(f)->setContinueEnabled(false);
+    ui::recentOption(f)->click();
+    ui::recentList(f)->setCurrentRow(0);
+    emit ui::recentList(f)->itemClicked(ui::recentList(f)->item(0));
+    EXPECT_EQ(f.state().currentFile, a);
+    EXPECT_EQ(ui::plainView(f)->caret(), 42);
+    EXPECT_EQ(ui::historyMenu(f)->caption(1), a);
 }
 
 TEST_F(HistoryOptionsTest, FirstRunWritesEveryKeyButOpenpathInTableOrder)
@@ -196,61 +196,61 @@ TEST_F(HistoryOptionsTest, ValueConversionsAtStartUp)
         QString line;
         std::function<void(MainWindow &)> check;
     } cases[] = {
-        {"Topshow=True", [](MainWindow &f) { EXPECT_FALSE(f.state.alwaysOnTop); }},
+        {"Topshow=True", [](MainWindow &f) { EXPECT_FALSE(f.state().alwaysOnTop); }},
         {"Topshow=1",
          [](MainWindow &f) {
-             EXPECT_TRUE(f.state.alwaysOnTop);
-             EXPECT_TRUE(f.alwaysOnTopAction->isChecked());
+             EXPECT_TRUE(f.state().alwaysOnTop);
+             EXPECT_TRUE(ui::alwaysOnTopAction(f)->isChecked());
          }},
-        {"Topshow=2", [](MainWindow &f) { EXPECT_TRUE(f.state.alwaysOnTop); }},
-        {"timlong=2.5", [](MainWindow &f) { EXPECT_EQ(f.state.restMinutes, 2); }},
-        {"timlong=3.5", [](MainWindow &f) { EXPECT_EQ(f.state.restMinutes, 4); }},
-        {"timlong=letters", [](MainWindow &f) { EXPECT_EQ(f.state.restMinutes, 0); }},
-        {"timlong=40000", [](MainWindow &f) { EXPECT_EQ(f.state.restMinutes, 0); }},
-        {"timlong=-5", [](MainWindow &f) { EXPECT_EQ(f.state.restMinutes, 0); }},
+        {"Topshow=2", [](MainWindow &f) { EXPECT_TRUE(f.state().alwaysOnTop); }},
+        {"timlong=2.5", [](MainWindow &f) { EXPECT_EQ(f.state().restMinutes, 2); }},
+        {"timlong=3.5", [](MainWindow &f) { EXPECT_EQ(f.state().restMinutes, 4); }},
+        {"timlong=letters", [](MainWindow &f) { EXPECT_EQ(f.state().restMinutes, 0); }},
+        {"timlong=40000", [](MainWindow &f) { EXPECT_EQ(f.state().restMinutes, 0); }},
+        {"timlong=-5", [](MainWindow &f) { EXPECT_EQ(f.state().restMinutes, 0); }},
         {"Txtlocked=True\r\nSaveVisible=True",
          [](MainWindow &f) {
-             EXPECT_FALSE(f.plainView->isLocked());
-             EXPECT_FALSE(f.richView->isLocked());
-             EXPECT_TRUE(f.editMenu->menuAction()->isVisible());
+             EXPECT_FALSE(ui::plainView(f)->isLocked());
+             EXPECT_FALSE(ui::richView(f)->isLocked());
+             EXPECT_TRUE(ui::editMenu(f)->menuAction()->isVisible());
          }},
         {"Txtlocked=true\r\nSaveVisible=0",
-         [](MainWindow &f) { EXPECT_TRUE(f.plainView->isLocked()); }},
+         [](MainWindow &f) { EXPECT_TRUE(ui::plainView(f)->isLocked()); }},
         // A custom icon that is not there is forgotten at start-up.
-        {"Iconame=icons/a.ico", [](MainWindow &f) { EXPECT_EQ(f.state.iconFile, QString()); }},
+        {"Iconame=icons/a.ico", [](MainWindow &f) { EXPECT_EQ(f.state().iconFile, QString()); }},
         {"Npagevisible=true",
          [](MainWindow &f) {
-             EXPECT_FALSE(f.nextPageButton->isHidden());
-             EXPECT_TRUE(f.pageButtonsAction->isChecked());
-             EXPECT_EQ(f.pageButtonsMark, PageButtonsMark::Shown);
+             EXPECT_FALSE(ui::nextPageButton(f)->isHidden());
+             EXPECT_TRUE(ui::pageButtonsAction(f)->isChecked());
+             EXPECT_EQ(ui::navigation(f)->pageButtonsMark(), PageButtonsMark::Shown);
          }},
         // A flag that fails its conversion leaves the designed state.
         {"Npagevisible=\r\nSaveVisible=maybe\r\nnextfile=",
          [](MainWindow &f) {
-             EXPECT_FALSE(f.nextPageButton->isHidden());
-             EXPECT_TRUE(f.saveAction->isVisible());
-             EXPECT_FALSE(f.state.nextPageOpensNextFile);
-             EXPECT_TRUE(f.state.readWhole);
+             EXPECT_FALSE(ui::nextPageButton(f)->isHidden());
+             EXPECT_TRUE(ui::saveAction(f)->isVisible());
+             EXPECT_FALSE(f.state().nextPageOpensNextFile);
+             EXPECT_TRUE(f.state().readWhole);
          }},
         {"option10=False\r\noption12=False",
          [](MainWindow &f) {
-             for (auto *o : f.targetOptions)
+             for (auto *o : ui::targetOptions(f))
                  EXPECT_FALSE(o->isChecked());
          }},
         {"text2str= 24 \r\ntextFontSize=10.5\r\nFcuti=True",
          [](MainWindow &f) {
-             EXPECT_EQ(f.chunkSizeField->text(), QStringLiteral("24"));
-             EXPECT_DOUBLE_EQ(f.plainView->font().pointSizeF(), 10.5);
-             EXPECT_DOUBLE_EQ(f.richView->font().pointSizeF(), 10.5);
-             EXPECT_TRUE(f.plainView->font().bold());
-             EXPECT_TRUE(f.boldAction->isChecked());
+             EXPECT_EQ(ui::chunkSizeField(f)->text(), QStringLiteral("24"));
+             EXPECT_DOUBLE_EQ(ui::plainView(f)->font().pointSizeF(), 10.5);
+             EXPECT_DOUBLE_EQ(ui::richView(f)->font().pointSizeF(), 10.5);
+             EXPECT_TRUE(ui::plainView(f)->font().bold());
+             EXPECT_TRUE(ui::boldAction(f)->isChecked());
          }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line.toStdString());
         writeIni(QStringLiteral("[OPTION]\r\n") + c.line + QStringLiteral("\r\n"));
         MainWindow &f = start();
-        EXPECT_TRUE(f.historyMenu->action(0)->isEnabled());
+        EXPECT_TRUE(ui::historyMenu(f)->action(0)->isEnabled());
         c.check(f);
         form.reset();
     }
@@ -262,7 +262,7 @@ TEST_F(HistoryOptionsTest, IconameWithAFolderPartJoinsTheProgramFolder)
     QFile::copy(QStringLiteral(QM_TEST_DATA "/richedit-gbk.rtf"), programFile("icons/a.ico"));
     writeIni(QStringLiteral("[OPTION]\r\nIconame= icons/a.ico \r\n"));
     MainWindow &f = start();
-    EXPECT_EQ(f.state.iconFile, programFile("icons/a.ico"));
+    EXPECT_EQ(f.state().iconFile, programFile("icons/a.ico"));
     EXPECT_TRUE(quit());
     EXPECT_EQ(iniValue("Iconame"), QStringLiteral("a.ico"));
 }
@@ -282,8 +282,8 @@ TEST_F(HistoryOptionsTest, AHandEditedFileKeepsEverythingButOurKeys)
                               "x=1\r\n";
     writeBytes(ini(), before);
     MainWindow &f = start();
-    EXPECT_EQ(f.state.restMinutes, 7);
-    EXPECT_EQ(f.state.savePath, QStringLiteral("/sv"));
+    EXPECT_EQ(f.state().restMinutes, 7);
+    EXPECT_EQ(f.state().savePath, QStringLiteral("/sv"));
     EXPECT_TRUE(quit());
     const QString after = codepage::decode(readBytes(ini()));
     EXPECT_TRUE(
@@ -303,21 +303,21 @@ TEST_F(HistoryOptionsTest, AFullRunContinuesReadingAfterARestart)
     writeGbk(novel, QStringLiteral("　　天地玄黄，宇宙洪荒。\r\n").repeated(400));
     {
         MainWindow &f = start(novel);
-        EXPECT_FALSE(f.historyMenu->action(0)->isEnabled()); // first run: no settings yet
-        f.plainView->setCaret(1234);
-        f.state.recordedCaret = qint32(f.plainView->caret());
+        EXPECT_FALSE(ui::historyMenu(f)->action(0)->isEnabled()); // first run: no settings yet
+        ui::plainView(f)->setCaret(1234);
+        f.state().recordedCaret = qint32(ui::plainView(f)->caret());
         EXPECT_TRUE(quit());
         form.reset();
     }
     EXPECT_EQ(iniValue("Openpath"), novel);
     EXPECT_EQ(iniValue("selstratu"), QStringLiteral("1234"));
     MainWindow &f = start();
-    ASSERT_TRUE(f.historyMenu->action(0)->isEnabled());
-    ASSERT_EQ(f.historyMenu->count(), 2);
-    EXPECT_EQ(f.historyMenu->tag(1), QStringLiteral("1234"));
-    f.historyMenu->action(0)->trigger();
-    EXPECT_EQ(f.state.currentFile, novel);
-    EXPECT_EQ(f.plainView->caret(), 1234);
+    ASSERT_TRUE(ui::historyMenu(f)->action(0)->isEnabled());
+    ASSERT_EQ(ui::historyMenu(f)->count(), 2);
+    EXPECT_EQ(ui::historyMenu(f)->tag(1), QStringLiteral("1234"));
+    ui::historyMenu(f)->action(0)->trigger();
+    EXPECT_EQ(f.state().currentFile, novel);
+    EXPECT_EQ(ui::plainView(f)->caret(), 1234);
     // The file browser starts in the document's folder.
     EXPECT_EQ(f.windowTitle(), novel);
 }
@@ -339,8 +339,9 @@ TEST_F(HistoryOptionsTest, ThePlaceStoredAtExitBelongsToTheDocumentOnScreen)
         QString opened;
         QString expected;
     } cases[] = {
-        {"history item", [](MainWindow &f) { f.historyMenu->action(2)->trigger(); }, novel, "2535"},
-        {"series step", [](MainWindow &f) { f.nextFileAction->trigger(); }, part2, "0"},
+        {"history item", [](MainWindow &f) { ui::historyMenu(f)->action(2)->trigger(); }, novel,
+         "2535"},
+        {"series step", [](MainWindow &f) { ui::nextFileAction(f)->trigger(); }, part2, "0"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.how);
@@ -348,12 +349,12 @@ TEST_F(HistoryOptionsTest, ThePlaceStoredAtExitBelongsToTheDocumentOnScreen)
         {
             MainWindow &f = start(part1);
             // The reader leaves the caret at 700 in the first document.
-            f.plainView->setCaret(700);
+            ui::plainView(f)->setCaret(700);
             QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
-            QCoreApplication::sendEvent(f.plainView, &out);
-            ASSERT_EQ(f.state.recordedCaret, 700);
+            QCoreApplication::sendEvent(ui::plainView(f), &out);
+            ASSERT_EQ(f.state().recordedCaret, 700);
             c.open(f);
-            ASSERT_EQ(f.state.currentFile, c.opened);
+            ASSERT_EQ(f.state().currentFile, c.opened);
             EXPECT_TRUE(quit());
             form.reset();
         }
@@ -372,7 +373,7 @@ TEST_F(HistoryOptionsTest, DeletedDocumentKeepsTheOldOpenpath)
     writeIni(QStringLiteral("[OPTION]\r\nOpenpath=/before.txt\r\n"));
     MainWindow &f = start();
     writeGbk(doc("gone.txt"), QStringLiteral("甲"));
-    f.loader->openDocument(doc("gone.txt"));
+    ui::documentLoader(f)->openDocument(doc("gone.txt"));
     QFile::remove(doc("gone.txt"));
     EXPECT_TRUE(quit());
     EXPECT_EQ(iniValue("Openpath"), QStringLiteral("/before.txt"));
@@ -417,11 +418,11 @@ TEST_F(SavedPlaceTest, ARunThatDidNotShowTheDocumentKeepsItsPlace)
 
     // A run that starts with another file on the command line.
     MainWindow &f = start(y);
-    ASSERT_EQ(f.historyMenu->count(), 3);
-    EXPECT_EQ(f.historyMenu->caption(2), x);
-    EXPECT_EQ(f.historyMenu->tag(2), QStringLiteral("1234"));
-    f.historyItemChosen(2);
-    EXPECT_EQ(f.plainView->caret(), 1234);
+    ASSERT_EQ(ui::historyMenu(f)->count(), 3);
+    EXPECT_EQ(ui::historyMenu(f)->caption(2), x);
+    EXPECT_EQ(ui::historyMenu(f)->tag(2), QStringLiteral("1234"));
+    ui::history(f)->openEntry(2);
+    EXPECT_EQ(ui::plainView(f)->caret(), 1234);
 }
 
 TEST_F(SavedPlaceTest, FileBrowserStartsAtTheDocumentsFolderOrAtDirpath)
@@ -441,8 +442,8 @@ TEST_F(SavedPlaceTest, FileBrowserStartsAtTheDocumentsFolderOrAtDirpath)
     for (const auto &c : cases) {
         writeGbk(ini(), QStringLiteral("[OPTION]\r\n") + c.body + QStringLiteral("\r\n"));
         MainWindow &f = start();
-        EXPECT_EQ(f.folderList->path(), c.folder) << c.body.toStdString();
-        EXPECT_EQ(f.state.folderPath, c.folder);
+        EXPECT_EQ(ui::folderList(f)->path(), c.folder) << c.body.toStdString();
+        EXPECT_EQ(f.state().folderPath, c.folder);
         form.reset();
     }
 }
@@ -467,7 +468,7 @@ TEST_F(SavedPlaceTest, DirpathKeepsTheFolderTheListsStartAt)
     for (const auto &c : cases) {
         writeGbk(ini(), QStringLiteral("[OPTION]\r\n") + c.body + QStringLiteral("\r\n"));
         MainWindow &f = start();
-        EXPECT_EQ(f.folderList->path(), books) << c.what;
+        EXPECT_EQ(ui::folderList(f)->path(), books) << c.what;
         EXPECT_TRUE(quit());
         form.reset();
         EXPECT_EQ(iniValue("Dirpath").toStdString(), books.toStdString()) << c.what;
@@ -486,9 +487,9 @@ TEST_F(SavedPlaceTest, DesignedColoursAndIconWhateverTheDesktopSays)
     writeGbk(ini(), QStringLiteral("[OPTION]\r\nIconame=bad.ico\r\nicorgb=True\r\n"));
     MainWindow &f = start();
     QApplication::setPalette(before);
-    EXPECT_EQ(f.plainView->foreColor(), QColor(0, 0, 0));
-    // A custom icon file that is no picture leaves the built-in one.
-    EXPECT_FALSE(f.appIcon.pixmap(32).isNull());
+    EXPECT_EQ(ui::plainView(f)->foreColor(), QColor(0, 0, 0));
+    // A custom icon file that is no picture leaves the built-in one (the
+    // window shows it, as icorgb=True asks).
     EXPECT_FALSE(f.windowIcon().pixmap(32).isNull());
     EXPECT_TRUE(quit());
     EXPECT_EQ(iniValue("textforeColor"), QStringLiteral("0"));

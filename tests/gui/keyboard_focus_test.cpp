@@ -72,16 +72,16 @@ TEST_F(KeyboardFocusTest, KeysRightAfterStartUpReachTheView)
     const QString second = novel(QStringLiteral("小说2.txt"));
     MainWindow &f = start(first);
     ASSERT_NO_FATAL_FAILURE(activate(f));
-    ASSERT_EQ(f.state.currentFile, first);
+    ASSERT_EQ(f.state().currentFile, first);
     EXPECT_EQ(focusName(), QStringLiteral("plainView"));
     pressInWindow(Qt::Key_PageDown);
-    EXPECT_GT(f.plainView->caret(), 0); // a page turned
-    EXPECT_TRUE(f.fileBrowserOption->isChecked());
+    EXPECT_GT(ui::plainView(f)->caret(), 0); // a page turned
+    EXPECT_TRUE(ui::fileBrowserOption(f)->isChecked());
     // Right opens the next file of the series instead of switching the side bar.
     pressInWindow(Qt::Key_Right);
-    EXPECT_EQ(f.state.currentFile, second);
-    EXPECT_TRUE(f.fileBrowserOption->isChecked());
-    EXPECT_FALSE(f.recentOption->isChecked());
+    EXPECT_EQ(f.state().currentFile, second);
+    EXPECT_TRUE(ui::fileBrowserOption(f)->isChecked());
+    EXPECT_FALSE(ui::recentOption(f)->isChecked());
 }
 
 TEST_F(KeyboardFocusTest, EveryWayOfOpeningLeavesTheKeyboardInTheShownView)
@@ -95,7 +95,7 @@ TEST_F(KeyboardFocusTest, EveryWayOfOpeningLeavesTheKeyboardInTheShownView)
     const auto drop = [&f](const QString &path) {
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(path)});
-        QWidget *target = f.loader->visibleView()->viewport();
+        QWidget *target = ui::documentLoader(f)->visibleView()->viewport();
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
                               Qt::NoModifier);
         QCoreApplication::sendEvent(target, &enter);
@@ -110,40 +110,40 @@ TEST_F(KeyboardFocusTest, EveryWayOfOpeningLeavesTheKeyboardInTheShownView)
         {"open dialog, large",
          [&] {
              dialogs.openAnswers.push_back(large);
-             f.openAction->trigger();
+             ui::openAction(f)->trigger();
          },
          "richView"},
         {"open dialog, small",
          [&] {
              dialogs.openAnswers.push_back(small);
-             f.openAction->trigger();
+             ui::openAction(f)->trigger();
          },
          "plainView"},
-        {"history menu item", [&] { f.historyMenu->action(2)->trigger(); }, "richView"},
+        {"history menu item", [&] { ui::historyMenu(f)->action(2)->trigger(); }, "richView"},
         {"recent list row",
          [&] {
-             f.recentOption->click();
-             f.recentList->setCurrentRow(2);
-             emit f.recentList->itemClicked(f.recentList->item(2));
+             ui::recentOption(f)->click();
+             ui::recentList(f)->setCurrentRow(2);
+             emit ui::recentList(f)->itemClicked(ui::recentList(f)->item(2));
          },
          "plainView"},
         {"drop", [&] { drop(part1); }, "plainView"},
-        {"series step", [&] { f.nextFileAction->trigger(); }, "plainView"},
+        {"series step", [&] { ui::nextFileAction(f)->trigger(); }, "plainView"},
         {"continue last reading",
          [&] {
-             f.state.resumePath = large;
-             f.historyMenu->action(0)->setEnabled(true);
-             f.historyMenu->action(0)->trigger();
+             f.state().resumePath = large;
+             ui::historyMenu(f)->action(0)->setEnabled(true);
+             ui::historyMenu(f)->action(0)->trigger();
          },
          "richView"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.how);
         // The reader was last in the side bar.
-        f.sideBarToggle->setFocus();
+        ui::sideBarToggle(f)->setFocus();
         ASSERT_EQ(focusName(), QStringLiteral("sideBarToggle"));
         c.open();
-        EXPECT_EQ(f.loader->visibleView()->objectName(), QLatin1String(c.view));
+        EXPECT_EQ(ui::documentLoader(f)->visibleView()->objectName(), QLatin1String(c.view));
         EXPECT_EQ(focusName(), QLatin1String(c.view));
     }
 }
@@ -155,24 +155,24 @@ TEST_F(KeyboardFocusTest, ArrowsAndEnterInTheRecentListOpenTheRow)
     const QString b = novel(QStringLiteral("乙.txt"), 5);
     const QString c = novel(QStringLiteral("丙.txt"), 5);
     for (const QString &p : {a, b, c})
-        f.loader->openDocument(p);
-    f.recentOption->click();
+        ui::documentLoader(f)->openDocument(p);
+    ui::recentOption(f)->click();
     ASSERT_NO_FATAL_FAILURE(activate(f));
-    ASSERT_EQ(f.recentList->count(), 4); // 继续上次阅读, 丙, 乙, 甲
-    f.recentList->setFocus();
-    f.recentList->setCurrentRow(0);
+    ASSERT_EQ(ui::recentList(f)->count(), 4); // 继续上次阅读, 丙, 乙, 甲
+    ui::recentList(f)->setFocus();
+    ui::recentList(f)->setCurrentRow(0);
     for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
-        press(f.recentList, key);
-    EXPECT_EQ(f.recentList->currentRow(), 2);
-    EXPECT_EQ(f.state.currentFile, c); // moving opens nothing
+        press(ui::recentList(f), key);
+    EXPECT_EQ(ui::recentList(f)->currentRow(), 2);
+    EXPECT_EQ(f.state().currentFile, c); // moving opens nothing
     for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
         SCOPED_TRACE(enter);
-        f.recentList->setFocus();
-        f.recentList->setCurrentRow(3); // the oldest entry
-        const QString oldest = f.historyMenu->caption(3);
-        press(f.recentList, enter);
-        EXPECT_EQ(f.state.currentFile, oldest);
-        EXPECT_EQ(f.historyMenu->caption(1), oldest);
+        ui::recentList(f)->setFocus();
+        ui::recentList(f)->setCurrentRow(3); // the oldest entry
+        const QString oldest = ui::historyMenu(f)->caption(3);
+        press(ui::recentList(f), enter);
+        EXPECT_EQ(f.state().currentFile, oldest);
+        EXPECT_EQ(ui::historyMenu(f)->caption(1), oldest);
         EXPECT_EQ(focusName(), QStringLiteral("plainView"));
     }
 }

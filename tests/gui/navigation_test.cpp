@@ -85,19 +85,19 @@ TEST_F(NavigationTest, SeriesStepsToTheNeighbourOrTheOneAfterOrNothing)
         const QString from = file(c.dir + u'/' + c.from, QStringLiteral("起点"));
         for (const QString &p : c.present)
             file(c.dir + u'/' + p);
-        f.loader->openDocument(from);
-        ASSERT_EQ(f.state.currentFile, from);
+        ui::documentLoader(f)->openDocument(from);
+        ASSERT_EQ(f.state().currentFile, from);
         if (c.padded)
-            f.state.currentFile = QStringLiteral("  ") + from + u' ';
+            f.state().currentFile = QStringLiteral("  ") + from + u' ';
         dialogs.messages.clear();
-        (c.step > 0 ? f.nextFileAction : f.previousFileAction)->trigger();
+        (c.step > 0 ? ui::nextFileAction(f) : ui::previousFileAction(f))->trigger();
         if (c.opens.isEmpty()) {
-            EXPECT_EQ(f.state.currentFile, from);
-            EXPECT_EQ(f.loader->visibleView()->text(), QStringLiteral("起点"));
+            EXPECT_EQ(f.state().currentFile, from);
+            EXPECT_EQ(ui::documentLoader(f)->visibleView()->text(), QStringLiteral("起点"));
         } else {
-            EXPECT_EQ(f.state.currentFile, doc(c.dir + u'/' + c.opens));
-            EXPECT_EQ(f.loader->visibleView()->text(), c.dir + u'/' + c.opens);
-            EXPECT_EQ(f.historyMenu->caption(1), doc(c.dir + u'/' + c.opens));
+            EXPECT_EQ(f.state().currentFile, doc(c.dir + u'/' + c.opens));
+            EXPECT_EQ(ui::documentLoader(f)->visibleView()->text(), c.dir + u'/' + c.opens);
+            EXPECT_EQ(ui::historyMenu(f)->caption(1), doc(c.dir + u'/' + c.opens));
         }
         EXPECT_TRUE(dialogs.messages.isEmpty());
     }
@@ -106,26 +106,19 @@ TEST_F(NavigationTest, SeriesStepsToTheNeighbourOrTheOneAfterOrNothing)
 TEST_F(NavigationTest, HistoryIsSavedAndReloadedOnlyWhileTheCurrentFileExists)
 {
     MainWindow &f = start();
-    QStringList calls;
-    const auto save = f.saveHistory;
-    const auto load = f.loadHistory;
-    f.saveHistory = [&] {
-        calls << "save";
-        if (save)
-            save();
-    };
-    f.loadHistory = [&] {
-        calls << "load";
-        if (load)
-            load();
-    };
-    f.state.currentFile = doc(QStringLiteral("不存在12.txt"));
-    f.stepSeries(1);
-    EXPECT_TRUE(calls.isEmpty());
-    f.loader->openDocument(file(QStringLiteral("在12.txt")));
-    calls.clear();
-    f.stepSeries(1);
-    EXPECT_EQ(calls, (QStringList{"save", "load"}));
+    int refreshes = 0;
+    QObject::connect(ui::navigation(f), &Navigation::historyRefreshWanted, &f,
+                     [&] { ++refreshes; });
+    const QString lishi = programFile(QStringLiteral("Lishi.ly"));
+    f.state().currentFile = doc(QStringLiteral("不存在12.txt"));
+    ui::nextFileAction(f)->trigger();
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_FALSE(QFile::exists(lishi));
+    ui::documentLoader(f)->openDocument(file(QStringLiteral("在12.txt")));
+    ASSERT_TRUE(QFile::remove(lishi));
+    ui::nextFileAction(f)->trigger();
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(QFile::exists(lishi)); // written before the step looked in it
 }
 
 TEST_F(NavigationTest, HistoryHitOpensWithItsSavedCaret)
@@ -133,15 +126,15 @@ TEST_F(NavigationTest, HistoryHitOpensWithItsSavedCaret)
     MainWindow &f = start();
     const QString twelve = file(QStringLiteral("小说12.txt"), pages(QStringLiteral("甲")));
     const QString thirteen = file(QStringLiteral("小说13.txt"), pages(QStringLiteral("乙")));
-    f.loader->openDocument(thirteen);
-    f.plainView->setCaret(40);
-    press(f.plainView, Qt::Key_Control); // caret tracking records 40
-    f.loader->openDocument(twelve);
-    ASSERT_EQ(f.historyMenu->caption(2), thirteen);
-    ASSERT_EQ(f.historyMenu->tag(2), QStringLiteral("40"));
-    f.nextFileAction->trigger();
-    EXPECT_EQ(f.state.currentFile, thirteen);
-    EXPECT_EQ(f.plainView->caret(), 40);
+    ui::documentLoader(f)->openDocument(thirteen);
+    ui::plainView(f)->setCaret(40);
+    press(ui::plainView(f), Qt::Key_Control); // caret tracking records 40
+    ui::documentLoader(f)->openDocument(twelve);
+    ASSERT_EQ(ui::historyMenu(f)->caption(2), thirteen);
+    ASSERT_EQ(ui::historyMenu(f)->tag(2), QStringLiteral("40"));
+    ui::nextFileAction(f)->trigger();
+    EXPECT_EQ(f.state().currentFile, thirteen);
+    EXPECT_EQ(ui::plainView(f)->caret(), 40);
 }
 
 TEST_F(NavigationTest, HistoryIsSearchedBeforeTheFolderAndGoesThroughTheLishiClick)
@@ -150,20 +143,22 @@ TEST_F(NavigationTest, HistoryIsSearchedBeforeTheFolderAndGoesThroughTheLishiCli
     const QString twelve = file(QStringLiteral("小说12.txt"));
     const QString thirteen = file(QStringLiteral("小说13.txt"));
     file(QStringLiteral("小说14.txt"));
-    f.loader->openDocument(thirteen);
-    f.loader->openDocument(twelve);
+    ui::documentLoader(f)->openDocument(thirteen);
+    ui::documentLoader(f)->openDocument(twelve);
     QList<int> clicked;
-    f.historyItemChosen = [&](int k) { clicked << k; };
-    f.nextFileAction->trigger();
+    QObject::connect(ui::navigation(f), &Navigation::historyEntryWanted, &f,
+                     [&](int k) { clicked << k; });
+    ui::nextFileAction(f)->trigger();
     EXPECT_EQ(clicked, QList<int>{2});
+    EXPECT_EQ(f.state().currentFile, thirteen);
 
     // An entry whose file is gone still wins over the file after it.
-    f.historyItemChosen = nullptr;
+    ui::documentLoader(f)->openDocument(twelve);
     QFile::remove(thirteen);
-    f.nextFileAction->trigger();
-    EXPECT_EQ(f.state.currentFile, thirteen);
-    EXPECT_EQ(f.windowTitle(), f.state.appTitle);
-    EXPECT_EQ(f.plainView->text(), QStringLiteral("小说12.txt"));
+    ui::nextFileAction(f)->trigger();
+    EXPECT_EQ(f.state().currentFile, thirteen);
+    EXPECT_EQ(f.windowTitle(), f.state().appTitle);
+    EXPECT_EQ(ui::plainView(f)->text(), QStringLiteral("小说12.txt"));
 }
 
 TEST_F(NavigationTest, NextPageAtTheEndOpensTheNextFile)
@@ -172,36 +167,37 @@ TEST_F(NavigationTest, NextPageAtTheEndOpensTheNextFile)
     const QString twelve = file(QStringLiteral("小说12.txt"), pages(QStringLiteral("甲")));
     const QString thirteen = file(QStringLiteral("小说13.txt"));
     for (const bool smart : {false, true}) {
-        f.state.nextPageOpensNextFile = smart;
-        f.loader->openDocument(twelve);
-        f.plainView->setCaret(f.plainView->length());
-        f.nextPageButton->click();
+        f.state().nextPageOpensNextFile = smart;
+        ui::documentLoader(f)->openDocument(twelve);
+        ui::plainView(f)->setCaret(ui::plainView(f)->length());
+        ui::nextPageButton(f)->click();
         settle();
-        EXPECT_EQ(f.state.currentFile, smart ? thirteen : twelve) << smart;
+        EXPECT_EQ(f.state().currentFile, smart ? thirteen : twelve) << smart;
     }
 }
 
 TEST_F(NavigationTest, PageKeyActsAfterTheHandlerRecordedEndMark)
 {
     MainWindow &f = start();
-    f.loader->openDocument(file(QStringLiteral("长篇.txt"), pages(QStringLiteral("甲"))));
-    f.plainView->setCaret(0);
-    f.nextPageButton->click();
-    EXPECT_EQ(f.endMark, 0);
-    EXPECT_EQ(f.plainView->caret(), 0); // queued, not yet handled
+    ui::documentLoader(f)->openDocument(
+        file(QStringLiteral("长篇.txt"), pages(QStringLiteral("甲"))));
+    ui::plainView(f)->setCaret(0);
+    ui::nextPageButton(f)->click();
+    EXPECT_EQ(ui::navigation(f)->endMark(), 0);
+    EXPECT_EQ(ui::plainView(f)->caret(), 0); // queued, not yet handled
     settle();
-    const qint64 down = f.plainView->caret();
+    const qint64 down = ui::plainView(f)->caret();
     EXPECT_GT(down, 0);
-    f.nextPageButton->click();
+    ui::nextPageButton(f)->click();
     settle();
-    const qint64 twice = f.plainView->caret();
+    const qint64 twice = ui::plainView(f)->caret();
     EXPECT_GT(twice, down);
-    EXPECT_EQ(f.endMark, down);
+    EXPECT_EQ(ui::navigation(f)->endMark(), down);
 
-    f.previousPageButton->click();
-    EXPECT_EQ(f.endMark, twice);
+    ui::previousPageButton(f)->click();
+    EXPECT_EQ(ui::navigation(f)->endMark(), twice);
     settle();
-    EXPECT_LT(f.plainView->caret(), twice);
+    EXPECT_LT(ui::plainView(f)->caret(), twice);
 }
 
 TEST_F(NavigationTest, UnmovedPageDownThenNextPageOpensTheNextFile)
@@ -209,17 +205,17 @@ TEST_F(NavigationTest, UnmovedPageDownThenNextPageOpensTheNextFile)
     MainWindow &f = start();
     const QString twelve = file(QStringLiteral("小说12.txt"), pages(QStringLiteral("甲")));
     const QString thirteen = file(QStringLiteral("小说13.txt"));
-    f.loader->openDocument(twelve);
-    const qint64 length = f.plainView->length();
+    ui::documentLoader(f)->openDocument(twelve);
+    const qint64 length = ui::plainView(f)->length();
     qint64 beforeLastTurn = -1;
     int turns = 0;
-    for (; turns < 200 && f.state.currentFile == twelve; ++turns) {
-        const qint64 before = f.plainView->caret();
+    for (; turns < 200 && f.state().currentFile == twelve; ++turns) {
+        const qint64 before = ui::plainView(f)->caret();
         // The last page-down left the caret where it was.
         const bool unmoved = before == beforeLastTurn;
-        f.nextPageButton->click();
+        ui::nextPageButton(f)->click();
         settle();
-        if (f.state.currentFile != twelve) {
+        if (f.state().currentFile != twelve) {
             EXPECT_TRUE(unmoved) << "opened while the caret still moved, at " << before;
             EXPECT_LE(before, length - 2); // not the end-of-text rule
             break;
@@ -227,21 +223,22 @@ TEST_F(NavigationTest, UnmovedPageDownThenNextPageOpensTheNextFile)
         EXPECT_FALSE(unmoved);
         beforeLastTurn = before;
     }
-    EXPECT_EQ(f.state.currentFile, thirteen);
+    EXPECT_EQ(f.state().currentFile, thirteen);
     EXPECT_GT(turns, 2); // it paged through the text first
 }
 
 TEST_F(NavigationTest, PreviousPageAtTheTopThenNextPageOpensTheNextFile)
 {
     MainWindow &f = start();
-    f.loader->openDocument(file(QStringLiteral("小说12.txt"), pages(QStringLiteral("甲"))));
+    ui::documentLoader(f)->openDocument(
+        file(QStringLiteral("小说12.txt"), pages(QStringLiteral("甲"))));
     const QString thirteen = file(QStringLiteral("小说13.txt"));
-    f.plainView->setCaret(0);
-    f.previousPageButton->click();
+    ui::plainView(f)->setCaret(0);
+    ui::previousPageButton(f)->click();
     settle();
-    EXPECT_EQ(f.plainView->caret(), 0);
-    f.nextPageButton->click();
-    EXPECT_EQ(f.state.currentFile, thirteen);
+    EXPECT_EQ(ui::plainView(f)->caret(), 0);
+    ui::nextPageButton(f)->click();
+    EXPECT_EQ(f.state().currentFile, thirteen);
 }
 
 TEST_F(NavigationTest, ArrowsStepOnlyWithArrowNextAndEditingOff)
@@ -261,21 +258,21 @@ TEST_F(NavigationTest, ArrowsStepOnlyWithArrowNextAndEditingOff)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.arrowNext << c.editing << " key " << c.key);
-        f.loader->openDocument(twelve);
-        f.state.arrowsOpenFiles = c.arrowNext;
-        f.saveAction->setVisible(c.editing);
-        f.plainView->setCaret(2);
-        press(f.plainView, c.key);
-        EXPECT_EQ(f.state.currentFile, c.opens);
+        ui::documentLoader(f)->openDocument(twelve);
+        f.state().arrowsOpenFiles = c.arrowNext;
+        ui::saveAction(f)->setVisible(c.editing);
+        ui::plainView(f)->setCaret(2);
+        press(ui::plainView(f), c.key);
+        EXPECT_EQ(f.state().currentFile, c.opens);
         if (c.opens == twelve) {
-            EXPECT_EQ(f.state.recordedCaret, 2); // recorded before the key acts
+            EXPECT_EQ(f.state().recordedCaret, 2); // recorded before the key acts
         } else {
             // Recorded for the document left; the one opened has its own.
-            EXPECT_EQ(f.historyMenu->tag(2), QStringLiteral("2"));
-            EXPECT_EQ(f.state.recordedCaret, f.plainView->caret());
+            EXPECT_EQ(ui::historyMenu(f)->tag(2), QStringLiteral("2"));
+            EXPECT_EQ(f.state().recordedCaret, ui::plainView(f)->caret());
         }
         if (c.opens == twelve && c.key == Qt::Key_Right) {
-            EXPECT_EQ(f.plainView->caret(), 3); // the view still moves the caret
+            EXPECT_EQ(ui::plainView(f)->caret(), 3); // the view still moves the caret
         }
     }
 }
@@ -285,21 +282,21 @@ TEST_F(NavigationTest, TheArrowThatOpensTheNextFileLeavesItsRestoredCaret)
     MainWindow &f = start();
     const QString twelve = file(QStringLiteral("小说12.txt"), QStringLiteral("十二回正文"));
     const QString thirteen = file(QStringLiteral("小说13.txt"), QStringLiteral("第十三回的正文"));
-    f.loader->openDocument(thirteen);
-    f.plainView->setCaret(4);
-    f.state.recordedCaret = 4;
-    f.loader->openDocument(twelve);
-    ASSERT_EQ(f.historyMenu->tag(2), QStringLiteral("4"));
-    f.saveAction->setVisible(false);
-    press(f.plainView, Qt::Key_Right);
-    EXPECT_EQ(f.state.currentFile, thirteen);
-    EXPECT_EQ(f.plainView->caret(), 4);
+    ui::documentLoader(f)->openDocument(thirteen);
+    ui::plainView(f)->setCaret(4);
+    f.state().recordedCaret = 4;
+    ui::documentLoader(f)->openDocument(twelve);
+    ASSERT_EQ(ui::historyMenu(f)->tag(2), QStringLiteral("4"));
+    ui::saveAction(f)->setVisible(false);
+    press(ui::plainView(f), Qt::Key_Right);
+    EXPECT_EQ(f.state().currentFile, thirteen);
+    EXPECT_EQ(ui::plainView(f)->caret(), 4);
 }
 
 TEST_F(NavigationTest, SpaceAndShiftMinimiseOnlyALockedView)
 {
     MainWindow &f = start();
-    f.loader->openDocument(file(QStringLiteral("短篇.txt"), QStringLiteral("甲乙")));
+    ui::documentLoader(f)->openDocument(file(QStringLiteral("短篇.txt"), QStringLiteral("甲乙")));
     const struct {
         bool locked;
         int key;
@@ -314,15 +311,15 @@ TEST_F(NavigationTest, SpaceAndShiftMinimiseOnlyALockedView)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.locked << " key " << c.key);
-        f.plainView->setText(QStringLiteral("甲乙"));
-        f.plainView->setLocked(c.locked);
-        f.richView->setLocked(c.locked);
-        f.plainView->setCaret(1);
-        f.plainView->setFocus();
-        press(f.plainView, c.key, c.text);
+        ui::plainView(f)->setText(QStringLiteral("甲乙"));
+        ui::plainView(f)->setLocked(c.locked);
+        ui::richView(f)->setLocked(c.locked);
+        ui::plainView(f)->setCaret(1);
+        ui::plainView(f)->setFocus();
+        press(ui::plainView(f), c.key, c.text);
         EXPECT_EQ(f.isMinimized(), c.minimises);
         EXPECT_FALSE(f.isHidden()); // no tray here: an ordinary minimise
-        EXPECT_EQ(f.plainView->text(), c.after);
+        EXPECT_EQ(ui::plainView(f)->text(), c.after);
         f.showNormal();
     }
 }
@@ -340,7 +337,7 @@ TEST_F(NavigationTest, WindowKeysMinimiseOnlyWithoutAFocusedControl)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.locked << " key " << c.key);
-        f.plainView->setLocked(c.locked);
+        ui::plainView(f)->setLocked(c.locked);
         if (QWidget *w = f.focusWidget())
             w->clearFocus();
         ASSERT_EQ(f.focusWidget(), nullptr);
@@ -350,17 +347,17 @@ TEST_F(NavigationTest, WindowKeysMinimiseOnlyWithoutAFocusedControl)
     }
     // A key that a focused control lets pass on to the window is not the
     // window's own.
-    f.plainView->setLocked(false);
-    f.plainView->setFocus();
-    ASSERT_EQ(f.focusWidget(), f.plainView);
-    f.formKeyDown(Qt::Key_Shift);
+    ui::plainView(f)->setLocked(false);
+    ui::plainView(f)->setFocus();
+    ASSERT_EQ(f.focusWidget(), ui::plainView(f));
+    press(&f, Qt::Key_Shift);
     EXPECT_FALSE(f.isMinimized());
 }
 
 TEST_F(NavigationTest, DoubleClickOnEitherViewMinimises)
 {
     MainWindow &f = start();
-    for (ReadingView *view : {f.plainView, f.richView}) {
+    for (ReadingView *view : {ui::plainView(f), ui::richView(f)}) {
         view->show();
         const QPointF at(5, 5);
         QMouseEvent e(QEvent::MouseButtonDblClick, at, view->viewport()->mapToGlobal(at),
@@ -379,20 +376,20 @@ TEST_F(NavigationTest, CaretIsTrackedByKeysMouseAndFocusOfEitherView)
     const QString large = doc(QStringLiteral("长篇.txt"));
     writeGbk(large, QString(40000, QChar(u'字')));
     for (const QString &path : {plain, large}) {
-        f.loader->openDocument(path);
-        ReadingView *view = f.loader->visibleView();
+        ui::documentLoader(f)->openDocument(path);
+        ReadingView *view = ui::documentLoader(f)->visibleView();
         SCOPED_TRACE(view->objectName().toStdString());
 
         view->setCaret(7);
         press(view, Qt::Key_Right);
-        EXPECT_EQ(f.state.recordedCaret, 7);
+        EXPECT_EQ(f.state().recordedCaret, 7);
         EXPECT_EQ(view->caret(), 8);
 
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(view, &out);
-        EXPECT_EQ(f.state.recordedCaret, 8);
+        EXPECT_EQ(f.state().recordedCaret, 8);
 
-        f.state.recordedCaret = -1;
+        f.state().recordedCaret = -1;
         const QPointF at(2, 2);
         QMouseEvent down(QEvent::MouseButtonPress, at, view->viewport()->mapToGlobal(at),
                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -400,7 +397,7 @@ TEST_F(NavigationTest, CaretIsTrackedByKeysMouseAndFocusOfEitherView)
         QMouseEvent up(QEvent::MouseButtonRelease, at, view->viewport()->mapToGlobal(at),
                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(view->viewport(), &up);
-        EXPECT_EQ(f.state.recordedCaret, view->caret());
+        EXPECT_EQ(f.state().recordedCaret, view->caret());
         EXPECT_EQ(view->caret(), 0); // the click put the caret at the top left
     }
 }

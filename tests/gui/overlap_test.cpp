@@ -167,40 +167,42 @@ TEST_F(OverlapTest, NoCaptionCoversAnotherInAnyWindow)
         bool bar; // the floating bar rather than the main window
     } cases[] = {
         {"main window, file browser", [](MainWindow &) {}, false},
-        {"main window, recent list", [](MainWindow &f) { f.recentOption->click(); }, false},
-        {"main window, side bar folded", [](MainWindow &f) { f.toggleSideBar(); }, false},
-        {"main window, page buttons", [](MainWindow &f) { f.pageButtonsAction->trigger(); }, false},
+        {"main window, recent list", [](MainWindow &f) { ui::recentOption(f)->click(); }, false},
+        {"main window, side bar folded", [](MainWindow &f) { ui::sideBarAction(f)->trigger(); },
+         false},
+        {"main window, page buttons", [](MainWindow &f) { ui::pageButtonsAction(f)->trigger(); },
+         false},
         {"stealth panel, title of the focused window",
-         [](MainWindow &f) { f.stealthAction->trigger(); }, false},
+         [](MainWindow &f) { ui::stealthAction(f)->trigger(); }, false},
         {"stealth panel, text bar and its line choice",
          [](MainWindow &f) {
-             f.stealthAction->trigger();
-             f.targetOptions[2]->click();
+             ui::stealthAction(f)->trigger();
+             ui::targetOptions(f)[2]->click();
          },
          false},
         // The bar as a feed shows it, from the start button.
         {"floating bar, one line",
          [](MainWindow &f) {
-             f.stealthAction->trigger();
-             f.targetOptions[2]->click();
-             f.singleLineOption->click();
-             f.startButton->click();
+             ui::stealthAction(f)->trigger();
+             ui::targetOptions(f)[2]->click();
+             ui::singleLineOption(f)->click();
+             ui::startButton(f)->click();
          },
          true},
         {"floating bar, two lines",
          [](MainWindow &f) {
-             f.stealthAction->trigger();
-             f.targetOptions[2]->click();
-             f.doubleLineOption->click();
-             f.startButton->click();
-             f.stealth->feedStep(); // the second line fills from the second step
+             ui::stealthAction(f)->trigger();
+             ui::targetOptions(f)[2]->click();
+             ui::doubleLineOption(f)->click();
+             ui::startButton(f)->click();
+             ui::stealthController(f)->feedStep(); // the second line fills from the second step
          },
          true},
         {"floating bar, control strip",
          [](MainWindow &f) {
-             f.stealthAction->trigger();
-             f.targetOptions[0]->click();
-             f.startButton->click();
+             ui::stealthAction(f)->trigger();
+             ui::targetOptions(f)[0]->click();
+             ui::startButton(f)->click();
          },
          true},
     };
@@ -209,9 +211,9 @@ TEST_F(OverlapTest, NoCaptionCoversAnotherInAnyWindow)
             windows.titles[kWindow] = QStringLiteral("甲窗口");
             windows.foreground = kWindow;
             MainWindow &f = start();
-            f.plainView->setText(
+            ui::plainView(f)->setText(
                 QStringLiteral("天地玄黄，宇宙洪荒。日月盈昃，辰宿列张。").repeated(20));
-            f.plainView->setCaret(0);
+            ui::plainView(f)->setCaret(0);
             if (size.isValid())
                 f.resize(size);
             settle();
@@ -223,20 +225,21 @@ TEST_F(OverlapTest, NoCaptionCoversAnotherInAnyWindow)
             // shows only its top strip below the client's edge (its caption
             // comes with the hover).
             const auto floating = [&f](const QWidget *a, const QWidget *b) {
-                if (b == f.client && (a == f.nextPageButton || a == f.previousPageButton))
+                if (b == ui::client(f) &&
+                    (a == ui::nextPageButton(f) || a == ui::previousPageButton(f)))
                     return true;
-                const bool view = b == f.plainView || b == f.richView;
-                return (view && (a == f.nextPageButton || a == f.previousPageButton ||
-                                 a == f.stealthPanel)) ||
-                       (a == f.charCountLabel && !f.sideBarShown());
+                const bool view = b == ui::plainView(f) || b == ui::richView(f);
+                return (view && (a == ui::nextPageButton(f) || a == ui::previousPageButton(f) ||
+                                 a == ui::stealthPanel(f))) ||
+                       (a == ui::charCountLabel(f) && !f.sideBarShown());
             };
-            const QWidget *root = c.bar ? static_cast<QWidget *>(f.floatingBar) : &f;
+            const QWidget *root = c.bar ? static_cast<QWidget *>(ui::floatingBar(f)) : &f;
             ASSERT_TRUE(root->isVisible()) << c.what;
             const QStringList found = faults(root, floating);
             EXPECT_TRUE(found.isEmpty())
                 << c.what << " at " << f.width() << "x" << f.height() << ":\n"
                 << found.join(u'\n').toStdString();
-            f.stopButton->click(); // a feed ends before the window goes
+            ui::stopButton(f)->click(); // a feed ends before the window goes
             form.reset();
         }
     }

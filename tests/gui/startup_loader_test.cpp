@@ -37,29 +37,29 @@ TEST_F(StartupTest, FirstRunWithoutOptionsShowsTheHelpSentenceAndTheDefaults)
 {
     MainWindow &f = start();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Quillmere V1.8     制作：Kestrin"));
-    EXPECT_EQ(f.plainView->text(),
+    EXPECT_EQ(ui::plainView(f)->text(),
               QStringLiteral("为了更方便的使用本软件，请仔细阅读帮助说明，以了解更多特色功能."));
-    EXPECT_TRUE(f.plainView->isLocked());
-    EXPECT_TRUE(f.richView->isLocked());
-    EXPECT_FALSE(f.plainView->isHidden());
-    EXPECT_TRUE(f.richView->isHidden());
-    EXPECT_TRUE(f.nextPageButton->isHidden());
-    EXPECT_TRUE(f.previousPageButton->isHidden());
-    EXPECT_FALSE(f.pageButtonsAction->isChecked());
-    EXPECT_EQ(f.pageButtonsMark, PageButtonsMark::FirstRunHidden);
-    EXPECT_FALSE(f.saveAction->isVisible());
-    EXPECT_FALSE(f.editMenu->menuAction()->isVisible());
-    EXPECT_FALSE(f.historyMenu->action(0)->isEnabled());
-    EXPECT_TRUE(f.sideBarAction->isChecked());
-    EXPECT_TRUE(f.targetOptions[0]->isChecked());
-    EXPECT_TRUE(f.singleLineOption->isChecked());
-    EXPECT_EQ(f.chunkSizeField->text(), QStringLiteral("30"));
-    EXPECT_EQ(f.intervalField->text(), QStringLiteral("6"));
-    EXPECT_TRUE(f.state.nextPageOpensNextFile);
-    EXPECT_TRUE(f.state.arrowsOpenFiles);
-    EXPECT_TRUE(f.state.readWhole);
-    EXPECT_TRUE(f.stealthPanel->isHidden());
-    EXPECT_EQ(f.folderList->path(), QDir::cleanPath(specialFolderPath(5)));
+    EXPECT_TRUE(ui::plainView(f)->isLocked());
+    EXPECT_TRUE(ui::richView(f)->isLocked());
+    EXPECT_FALSE(ui::plainView(f)->isHidden());
+    EXPECT_TRUE(ui::richView(f)->isHidden());
+    EXPECT_TRUE(ui::nextPageButton(f)->isHidden());
+    EXPECT_TRUE(ui::previousPageButton(f)->isHidden());
+    EXPECT_FALSE(ui::pageButtonsAction(f)->isChecked());
+    EXPECT_EQ(ui::navigation(f)->pageButtonsMark(), PageButtonsMark::FirstRunHidden);
+    EXPECT_FALSE(ui::saveAction(f)->isVisible());
+    EXPECT_FALSE(ui::editMenu(f)->menuAction()->isVisible());
+    EXPECT_FALSE(ui::historyMenu(f)->action(0)->isEnabled());
+    EXPECT_TRUE(ui::sideBarAction(f)->isChecked());
+    EXPECT_TRUE(ui::targetOptions(f)[0]->isChecked());
+    EXPECT_TRUE(ui::singleLineOption(f)->isChecked());
+    EXPECT_EQ(ui::chunkSizeField(f)->text(), QStringLiteral("30"));
+    EXPECT_EQ(ui::intervalField(f)->text(), QStringLiteral("6"));
+    EXPECT_TRUE(f.state().nextPageOpensNextFile);
+    EXPECT_TRUE(f.state().arrowsOpenFiles);
+    EXPECT_TRUE(f.state().readWhole);
+    EXPECT_TRUE(ui::stealthPanel(f)->isHidden());
+    EXPECT_EQ(ui::folderList(f)->path(), QDir::cleanPath(specialFolderPath(5)));
     EXPECT_EQ(f.palette().color(QPalette::Window), QColor(220, 240, 250));
 }
 
@@ -72,16 +72,16 @@ TEST_F(StartupTest, MenuBarHoldsEveryMenuInOrder)
     EXPECT_EQ(captions, (QStringList{"文件(&F)", "格式(&O)", "编辑(&E)", "工具(&T)", "最近阅读(&L)",
                                      "帮助(&H)", "上一篇(&U)", "下一篇(&D)"}));
     QStringList file;
-    for (QAction *a : f.fileMenu->actions())
+    for (QAction *a : ui::fileMenu(f)->actions())
         file << a->text();
     EXPECT_EQ(file,
               (QStringList{"打开(&O)", "保存(&S)", "窗口前端显示", "关闭显示器(&C)", "退出(&X)"}));
     QStringList history;
-    for (QAction *a : f.recentMenu->actions())
+    for (QAction *a : ui::recentMenu(f)->actions())
         history << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(history, (QStringList{"继续上次阅读", "-", "清除阅读纪录"}));
     QStringList tray;
-    for (QAction *a : f.trayMenu->actions())
+    for (QAction *a : ui::trayMenu(f)->actions())
         tray << a->text();
     EXPECT_EQ(tray, (QStringList{"打开", "退出"}));
 }
@@ -105,14 +105,14 @@ TEST_F(StartupTest, CommandLineQuoteAndCaseRules)
     for (const auto &c : cases) {
         MainWindow &f = start(c.line);
         SCOPED_TRACE(c.line.toStdString());
-        EXPECT_EQ(f.windowTitle(), f.state.appTitle); // the caption stays appTitle
+        EXPECT_EQ(f.windowTitle(), f.state().appTitle); // the caption stays appTitle
         if (c.opens) {
-            EXPECT_EQ(f.plainView->text(), QStringLiteral("命令行打开的小说"));
-            EXPECT_EQ(f.state.currentFile, path);
-            EXPECT_EQ(f.historyMenu->caption(1), path);
+            EXPECT_EQ(ui::plainView(f)->text(), QStringLiteral("命令行打开的小说"));
+            EXPECT_EQ(f.state().currentFile, path);
+            EXPECT_EQ(ui::historyMenu(f)->caption(1), path);
         } else {
-            EXPECT_EQ(f.state.currentFile, QString());
-            EXPECT_EQ(f.historyMenu->count(), 1);
+            EXPECT_EQ(f.state().currentFile, QString());
+            EXPECT_EQ(ui::historyMenu(f)->count(), 1);
         }
         form.reset();
         QFile::remove(programFile(QStringLiteral("Lishi.ly")));
@@ -126,20 +126,20 @@ TEST_F(StartupTest, SizeBoundaryChoosesTheView)
     const QString large = doc(QStringLiteral("large.txt"));
     writeBytes(small, QByteArray(65535, 'a'));
     writeBytes(large, QByteArray(65536, 'a'));
-    f.loader->openDocument(small);
-    EXPECT_FALSE(f.plainView->isHidden());
-    EXPECT_TRUE(f.richView->isHidden());
-    EXPECT_EQ(f.plainView->length(), 65535);
-    EXPECT_TRUE(f.richView->text().isEmpty());
-    EXPECT_EQ(f.charCountLabel->text(), QStringLiteral("总字数：65535"));
-    f.loader->openDocument(large);
-    EXPECT_TRUE(f.plainView->isHidden());
-    EXPECT_FALSE(f.richView->isHidden());
-    EXPECT_EQ(f.richView->length(), 65536);
-    EXPECT_TRUE(f.plainView->text().isEmpty());
-    EXPECT_EQ(f.charCountLabel->text(), QStringLiteral("总字数：65536"));
+    ui::documentLoader(f)->openDocument(small);
+    EXPECT_FALSE(ui::plainView(f)->isHidden());
+    EXPECT_TRUE(ui::richView(f)->isHidden());
+    EXPECT_EQ(ui::plainView(f)->length(), 65535);
+    EXPECT_TRUE(ui::richView(f)->text().isEmpty());
+    EXPECT_EQ(ui::charCountLabel(f)->text(), QStringLiteral("总字数：65535"));
+    ui::documentLoader(f)->openDocument(large);
+    EXPECT_TRUE(ui::plainView(f)->isHidden());
+    EXPECT_FALSE(ui::richView(f)->isHidden());
+    EXPECT_EQ(ui::richView(f)->length(), 65536);
+    EXPECT_TRUE(ui::plainView(f)->text().isEmpty());
+    EXPECT_EQ(ui::charCountLabel(f)->text(), QStringLiteral("总字数：65536"));
     EXPECT_EQ(f.windowTitle(), large);
-    EXPECT_FALSE(f.state.document.changed);
+    EXPECT_FALSE(f.state().document.changed);
 }
 
 TEST_F(StartupTest, CountFollowsTheShownViewWhileEditable)
@@ -147,18 +147,18 @@ TEST_F(StartupTest, CountFollowsTheShownViewWhileEditable)
     // With the views unlocked every change recounts: emptying the hidden
     // view must not overwrite the count of the shown one.
     MainWindow &f = start();
-    f.plainView->setLocked(false);
-    f.richView->setLocked(false);
+    ui::plainView(f)->setLocked(false);
+    ui::richView(f)->setLocked(false);
     writeBytes(doc("large.txt"), QByteArray(70000, 'a'));
     writeBytes(doc("small.txt"), QByteArray(500, 'b'));
-    f.loader->openDocument(doc("large.txt"));
-    EXPECT_EQ(f.charCountLabel->text(), QStringLiteral("总字数：70000"));
-    f.loader->openDocument(doc("small.txt"));
-    EXPECT_EQ(f.charCountLabel->text(), QStringLiteral("总字数：500"));
-    f.plainView->setCaret(500);
-    f.plainView->replaceSelection(QStringLiteral("c"));
-    EXPECT_EQ(f.charCountLabel->text(), QStringLiteral("总字数：501"));
-    EXPECT_TRUE(f.state.document.changed);
+    ui::documentLoader(f)->openDocument(doc("large.txt"));
+    EXPECT_EQ(ui::charCountLabel(f)->text(), QStringLiteral("总字数：70000"));
+    ui::documentLoader(f)->openDocument(doc("small.txt"));
+    EXPECT_EQ(ui::charCountLabel(f)->text(), QStringLiteral("总字数：500"));
+    ui::plainView(f)->setCaret(500);
+    ui::plainView(f)->replaceSelection(QStringLiteral("c"));
+    EXPECT_EQ(ui::charCountLabel(f)->text(), QStringLiteral("总字数：501"));
+    EXPECT_TRUE(f.state().document.changed);
 }
 
 TEST_F(StartupTest, OnlyAsciiBlanksAreTrimmedAndCapitalRtfIsPlain)
@@ -176,20 +176,20 @@ TEST_F(StartupTest, OnlyAsciiBlanksAreTrimmedAndCapitalRtfIsPlain)
     };
     for (const auto &c : cases) {
         writeGbk(doc(c.name), c.content);
-        f.loader->openDocument(doc(c.name));
-        EXPECT_EQ(f.plainView->text(), c.shown) << c.name.toStdString();
-        EXPECT_EQ(f.charCountLabel->text(), QStringLiteral("总字数：%1").arg(c.shown.size()));
+        ui::documentLoader(f)->openDocument(doc(c.name));
+        EXPECT_EQ(ui::plainView(f)->text(), c.shown) << c.name.toStdString();
+        EXPECT_EQ(ui::charCountLabel(f)->text(), QStringLiteral("总字数：%1").arg(c.shown.size()));
     }
 }
 
 TEST_F(StartupTest, LineModeAddsCrLfToTheLastLine)
 {
     MainWindow &f = start();
-    f.state.readWhole = false;
+    f.state().readWhole = false;
     writeBytes(doc("x.txt"), "x");
-    f.loader->openDocument(doc("x.txt"));
-    EXPECT_EQ(f.plainView->text(), QStringLiteral("x\r\n"));
-    EXPECT_EQ(f.charCountLabel->text(), QStringLiteral("总字数：3"));
+    ui::documentLoader(f)->openDocument(doc("x.txt"));
+    EXPECT_EQ(ui::plainView(f)->text(), QStringLiteral("x\r\n"));
+    EXPECT_EQ(ui::charCountLabel(f)->text(), QStringLiteral("总字数：3"));
 }
 
 TEST_F(StartupTest, HistoryReorderingOfOpenDocument)
@@ -202,45 +202,45 @@ TEST_F(StartupTest, HistoryReorderingOfOpenDocument)
     }
     // Opened 1..5 with a caret recorded before leaving each: history 5,4,3,2,1.
     for (int i = 0; i < 5; ++i) {
-        f.state.recordedCaret = i + 1;
-        f.loader->openDocument(paths[i]);
+        f.state().recordedCaret = i + 1;
+        ui::documentLoader(f)->openDocument(paths[i]);
     }
-    ASSERT_EQ(f.historyMenu->count(), 6);
-    EXPECT_EQ(f.historyMenu->caption(5), paths[0]);
+    ASSERT_EQ(ui::historyMenu(f)->count(), 6);
+    EXPECT_EQ(ui::historyMenu(f)->caption(5), paths[0]);
     // The 5th entry moves to the top; entries 1-4 shift down with their tags.
-    f.state.recordedCaret = 9;
-    f.loader->openDocument(paths[0]);
+    f.state().recordedCaret = 9;
+    ui::documentLoader(f)->openDocument(paths[0]);
     QStringList order;
     QStringList tags;
-    for (int i = 1; i < f.historyMenu->count(); ++i) {
-        order << f.historyMenu->caption(i);
-        tags << f.historyMenu->tag(i);
+    for (int i = 1; i < ui::historyMenu(f)->count(); ++i) {
+        order << ui::historyMenu(f)->caption(i);
+        tags << ui::historyMenu(f)->tag(i);
     }
     EXPECT_EQ(order, (QStringList{paths[0], paths[4], paths[3], paths[2], paths[1]}));
     const QStringList expectedTags{"2", "9", "5", "4", "3"};
     EXPECT_EQ(tags, expectedTags);
-    EXPECT_EQ(f.plainView->caret(), 2);
+    EXPECT_EQ(ui::plainView(f)->caret(), 2);
 
     // Opening the current document again keeps it on top and takes the caret
     // recorded a moment before.
-    f.state.recordedCaret = 7;
-    f.loader->openDocument(paths[0]);
-    EXPECT_EQ(f.historyMenu->caption(1), paths[0]);
-    EXPECT_EQ(f.historyMenu->count(), 6);
-    EXPECT_EQ(f.plainView->caret(), 7);
+    f.state().recordedCaret = 7;
+    ui::documentLoader(f)->openDocument(paths[0]);
+    EXPECT_EQ(ui::historyMenu(f)->caption(1), paths[0]);
+    EXPECT_EQ(ui::historyMenu(f)->count(), 6);
+    EXPECT_EQ(ui::plainView(f)->caret(), 7);
 
     // A missing path changes only the caption (and currentFile).
-    const QString shown = f.plainView->text();
-    f.loader->openDocument(doc("missing.txt"));
-    EXPECT_EQ(f.windowTitle(), f.state.appTitle);
-    EXPECT_EQ(f.state.currentFile, doc("missing.txt"));
-    EXPECT_EQ(f.plainView->text(), shown);
-    EXPECT_EQ(f.historyMenu->count(), 6);
-    EXPECT_EQ(f.historyMenu->caption(1), paths[0]);
+    const QString shown = ui::plainView(f)->text();
+    ui::documentLoader(f)->openDocument(doc("missing.txt"));
+    EXPECT_EQ(f.windowTitle(), f.state().appTitle);
+    EXPECT_EQ(f.state().currentFile, doc("missing.txt"));
+    EXPECT_EQ(ui::plainView(f)->text(), shown);
+    EXPECT_EQ(ui::historyMenu(f)->count(), 6);
+    EXPECT_EQ(ui::historyMenu(f)->caption(1), paths[0]);
     // The recent list mirrors the history by file name.
-    ASSERT_EQ(f.recentList->count(), 6);
-    EXPECT_EQ(f.recentList->item(0)->text(), QStringLiteral("继续上次阅读"));
-    EXPECT_EQ(f.recentList->item(1)->text(), QStringLiteral("1.txt"));
+    ASSERT_EQ(ui::recentList(f)->count(), 6);
+    EXPECT_EQ(ui::recentList(f)->item(0)->text(), QStringLiteral("继续上次阅读"));
+    EXPECT_EQ(ui::recentList(f)->item(1)->text(), QStringLiteral("1.txt"));
 }
 
 TEST_F(StartupTest, CaretIsRestoredFarIntoALargeDocument)
@@ -251,14 +251,14 @@ TEST_F(StartupTest, CaretIsRestoredFarIntoALargeDocument)
     for (int i = 0; text.size() < 150000; ++i)
         text += QStringLiteral("　　第%1段，天地玄黄，宇宙洪荒。\r\n").arg(i);
     writeGbk(path, text);
-    f.loader->openDocument(path);
-    f.state.recordedCaret = 100000;
+    ui::documentLoader(f)->openDocument(path);
+    f.state().recordedCaret = 100000;
     writeGbk(doc("other.txt"), QStringLiteral("别的"));
-    f.loader->openDocument(doc("other.txt"));
-    f.loader->openDocument(path);
-    EXPECT_FALSE(f.richView->isHidden());
-    EXPECT_EQ(f.richView->caret(), 100000);
-    EXPECT_EQ(f.historyMenu->tag(1), QStringLiteral("100000"));
+    ui::documentLoader(f)->openDocument(doc("other.txt"));
+    ui::documentLoader(f)->openDocument(path);
+    EXPECT_FALSE(ui::richView(f)->isHidden());
+    EXPECT_EQ(ui::richView(f)->caret(), 100000);
+    EXPECT_EQ(ui::historyMenu(f)->tag(1), QStringLiteral("100000"));
 }
 
 TEST_F(StartupTest, DroppingThreeFilesOpensAllAndLeavesTheThird)
@@ -272,34 +272,34 @@ TEST_F(StartupTest, DroppingThreeFilesOpensAllAndLeavesTheThird)
     QMimeData mime;
     mime.setUrls(urls);
     // The view is locked (read-only) and still takes the files.
-    ASSERT_TRUE(f.plainView->isLocked());
+    ASSERT_TRUE(ui::plainView(f)->isLocked());
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(f.plainView->viewport(), &enter);
+    QCoreApplication::sendEvent(ui::plainView(f)->viewport(), &enter);
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(f.plainView->viewport(), &drop);
-    EXPECT_EQ(f.plainView->text(), QStringLiteral("c.txtc.txtc.txt"));
-    ASSERT_EQ(f.historyMenu->count(), 4);
-    EXPECT_EQ(f.historyMenu->caption(1), doc("c.txt"));
-    EXPECT_EQ(f.historyMenu->caption(2), doc("b.log"));
-    EXPECT_EQ(f.historyMenu->caption(3), doc("a.txt"));
+    QCoreApplication::sendEvent(ui::plainView(f)->viewport(), &drop);
+    EXPECT_EQ(ui::plainView(f)->text(), QStringLiteral("c.txtc.txtc.txt"));
+    ASSERT_EQ(ui::historyMenu(f)->count(), 4);
+    EXPECT_EQ(ui::historyMenu(f)->caption(1), doc("c.txt"));
+    EXPECT_EQ(ui::historyMenu(f)->caption(2), doc("b.log"));
+    EXPECT_EQ(ui::historyMenu(f)->caption(3), doc("a.txt"));
 }
 
 TEST_F(StartupTest, FilesDroppedOnAnEditableViewOpenAndAreNotInserted)
 {
     MainWindow &f = start();
     // Editing on: both views unlocked, as the settings turn it on.
-    f.plainView->setLocked(false);
-    f.richView->setLocked(false);
-    f.saveAction->setVisible(true);
+    ui::plainView(f)->setLocked(false);
+    ui::richView(f)->setLocked(false);
+    ui::saveAction(f)->setVisible(true);
     const QString small = doc(QStringLiteral("短篇.txt"));
     writeGbk(small, QStringLiteral("短篇正文"));
     const QString large = largeDocument(QStringLiteral("长篇.txt"));
     const QString dropped = doc(QStringLiteral("拖入.txt"));
     writeGbk(dropped, QStringLiteral("拖入的小说"));
     for (const QString &shown : {small, large}) {
-        f.loader->openDocument(shown);
-        ReadingView *view = f.loader->visibleView();
+        ui::documentLoader(f)->openDocument(shown);
+        ReadingView *view = ui::documentLoader(f)->visibleView();
         SCOPED_TRACE(view->objectName().toStdString());
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(dropped)});
@@ -310,10 +310,10 @@ TEST_F(StartupTest, FilesDroppedOnAnEditableViewOpenAndAreNotInserted)
         EXPECT_TRUE(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view->viewport(), &drop);
-        EXPECT_EQ(f.state.currentFile, dropped);
-        EXPECT_EQ(f.plainView->text(), QStringLiteral("拖入的小说"));
-        EXPECT_FALSE(f.state.document.changed);
-        EXPECT_EQ(f.historyMenu->caption(2), shown);
+        EXPECT_EQ(f.state().currentFile, dropped);
+        EXPECT_EQ(ui::plainView(f)->text(), QStringLiteral("拖入的小说"));
+        EXPECT_FALSE(f.state().document.changed);
+        EXPECT_EQ(ui::historyMenu(f)->caption(2), shown);
         // The novel on disk is untouched by the drop.
         EXPECT_FALSE(readBytes(shown).contains("file:"));
     }
@@ -324,18 +324,22 @@ TEST_F(StartupTest, TextAfterAnRtfDocumentIsPlainInTheViewsOwnFont)
     MainWindow &f = start();
     const QString rtf = doc(QStringLiteral("格式.rtf"));
     QFile::copy(QStringLiteral(QM_TEST_DATA "/richedit-gbk.rtf"), rtf);
-    f.loader->openDocument(rtf);
-    ASSERT_FALSE(f.richView->isHidden());
+    ui::documentLoader(f)->openDocument(rtf);
+    ASSERT_FALSE(ui::richView(f)->isHidden());
     // The document starts with a bold heading in a larger size.
-    ASSERT_EQ(
-        QTextCursor(f.richView->document()).block().begin().fragment().charFormat().fontWeight(),
-        QFont::Bold);
+    ASSERT_EQ(QTextCursor(ui::richView(f)->document())
+                  .block()
+                  .begin()
+                  .fragment()
+                  .charFormat()
+                  .fontWeight(),
+              QFont::Bold);
     const QString large = largeDocument(QStringLiteral("长篇.txt"));
-    f.loader->openDocument(large);
-    ASSERT_FALSE(f.richView->isHidden());
-    const QFont viewFont = f.richView->font();
+    ui::documentLoader(f)->openDocument(large);
+    ASSERT_FALSE(ui::richView(f)->isHidden());
+    const QFont viewFont = ui::richView(f)->font();
     int fragments = 0;
-    for (QTextBlock b = f.richView->document()->begin(); b.isValid(); b = b.next()) {
+    for (QTextBlock b = ui::richView(f)->document()->begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat fmt = it.fragment().charFormat();
             ++fragments;
@@ -349,9 +353,9 @@ TEST_F(StartupTest, TextAfterAnRtfDocumentIsPlainInTheViewsOwnFont)
     }
     EXPECT_GT(fragments, 100);
     // What is drawn is the view's font.
-    QTextCursor c(f.richView->document());
+    QTextCursor c(ui::richView(f)->document());
     c.setPosition(5);
-    EXPECT_EQ(f.richView->document()->defaultFont().resolve(c.charFormat().font()), viewFont);
+    EXPECT_EQ(ui::richView(f)->document()->defaultFont().resolve(c.charFormat().font()), viewFont);
 }
 
 TEST_F(StartupTest, OpenDialogAsksForTextFilesInTheDocumentsFolder)
@@ -359,15 +363,15 @@ TEST_F(StartupTest, OpenDialogAsksForTextFilesInTheDocumentsFolder)
     MainWindow &f = start();
     writeGbk(doc("a.txt"), QStringLiteral("甲"));
     dialogs.openAnswers.push_back(doc("a.txt"));
-    f.openWithDialog();
+    ui::openAction(f)->trigger();
     ASSERT_EQ(dialogs.openRequests.size(), 1);
     EXPECT_EQ(dialogs.openRequests[0].title, QStringLiteral("打开文件"));
     EXPECT_EQ(dialogs.openRequests[0].filterName, QStringLiteral("文本文件(*.txt)"));
-    EXPECT_EQ(f.plainView->text(), QStringLiteral("甲"));
+    EXPECT_EQ(ui::plainView(f)->text(), QStringLiteral("甲"));
     // Cancelled: nothing changes.
-    f.openWithDialog();
+    ui::openAction(f)->trigger();
     EXPECT_EQ(dialogs.openRequests[1].initialFolder, docs.path() + u'/');
-    EXPECT_EQ(f.state.currentFile, doc("a.txt"));
+    EXPECT_EQ(f.state().currentFile, doc("a.txt"));
 }
 
 // What the reader sees of the document and the history.
@@ -380,11 +384,14 @@ struct Screen {
 
 Screen screenOf(const MainWindow &f, const QString &historyFile)
 {
-    Screen s{
-        f.plainView->text(),   f.windowTitle(), f.state.currentFile, f.charCountLabel->text(), {},
-        readBytes(historyFile)};
-    for (int i = 0; i < f.historyMenu->count(); ++i)
-        s.history << f.historyMenu->caption(i) + u'|' + f.historyMenu->tag(i);
+    Screen s{ui::plainView(f)->text(),
+             f.windowTitle(),
+             f.state().currentFile,
+             ui::charCountLabel(f)->text(),
+             {},
+             readBytes(historyFile)};
+    for (int i = 0; i < ui::historyMenu(f)->count(); ++i)
+        s.history << ui::historyMenu(f)->caption(i) + u'|' + ui::historyMenu(f)->tag(i);
     return s;
 }
 
@@ -393,8 +400,8 @@ TEST_F(StartupTest, UnreadableFileFromTheOpenDialogLeavesTheDocumentAndTellsWhy)
     MainWindow &f = start();
     const QString shown = doc("a.txt");
     writeGbk(shown, QStringLiteral("甲乙丙"));
-    f.loader->openDocument(shown);
-    f.plainView->setCaret(2);
+    ui::documentLoader(f)->openDocument(shown);
+    ui::plainView(f)->setCaret(2);
     const struct {
         const char *name;
         QString path;
@@ -415,11 +422,11 @@ TEST_F(StartupTest, UnreadableFileFromTheOpenDialogLeavesTheDocumentAndTellsWhy)
         dialogs.messages.clear();
         dialogs.beforeOpenReturns = c.beforeReturn;
         dialogs.openAnswers.push_back(c.path);
-        f.openWithDialog();
+        ui::openAction(f)->trigger();
         EXPECT_EQ(screenOf(f, programFile(QStringLiteral("Lishi.ly"))), before) << c.name;
-        EXPECT_EQ(f.state.document.path, shown) << c.name;
-        EXPECT_EQ(f.plainView->caret(), 2) << c.name;
-        EXPECT_FALSE(f.plainView->isHidden()) << c.name;
+        EXPECT_EQ(f.state().document.path, shown) << c.name;
+        EXPECT_EQ(ui::plainView(f)->caret(), 2) << c.name;
+        EXPECT_FALSE(ui::plainView(f)->isHidden()) << c.name;
         ASSERT_EQ(dialogs.messages.size(), 1) << c.name;
         EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("提醒")) << c.name;
         EXPECT_TRUE(dialogs.messages[0].text.contains(c.path)) << c.name;
@@ -430,9 +437,9 @@ TEST_F(StartupTest, UnreadableFileFromTheOpenDialogLeavesTheDocumentAndTellsWhy)
     dialogs.beforeOpenReturns = nullptr;
     writeGbk(doc("b.txt"), QStringLiteral("丁"));
     dialogs.openAnswers.push_back(doc("b.txt"));
-    f.openWithDialog();
-    EXPECT_EQ(f.plainView->text(), QStringLiteral("丁"));
-    EXPECT_EQ(f.state.currentFile, doc("b.txt"));
+    ui::openAction(f)->trigger();
+    EXPECT_EQ(ui::plainView(f)->text(), QStringLiteral("丁"));
+    EXPECT_EQ(f.state().currentFile, doc("b.txt"));
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
@@ -441,11 +448,11 @@ TEST_F(StartupTest, FolderOnTheCommandLineOpensNothingAndTellsWhy)
     const QString folder = doc("坏.txt");
     ASSERT_TRUE(QDir().mkdir(folder));
     MainWindow &f = start(folder);
-    EXPECT_TRUE(f.state.currentFile.isEmpty());
-    EXPECT_TRUE(f.state.document.path.isEmpty());
-    EXPECT_FALSE(f.state.document.shown);
-    EXPECT_EQ(f.historyMenu->count(), 1);
-    EXPECT_EQ(f.windowTitle(), f.state.appTitle);
+    EXPECT_TRUE(f.state().currentFile.isEmpty());
+    EXPECT_TRUE(f.state().document.path.isEmpty());
+    EXPECT_FALSE(f.state().document.shown);
+    EXPECT_EQ(ui::historyMenu(f)->count(), 1);
+    EXPECT_EQ(f.windowTitle(), f.state().appTitle);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("提醒"));
     EXPECT_TRUE(dialogs.messages[0].text.contains(folder));
@@ -456,13 +463,13 @@ TEST_F(StartupTest, RtfDocumentShowsFormattedInTheRichView)
     MainWindow &f = start();
     const QString path = doc("page.rtf");
     QFile::copy(QStringLiteral(QM_TEST_DATA "/libreoffice-writer.rtf"), path);
-    f.loader->openDocument(path);
-    EXPECT_FALSE(f.richView->isHidden());
-    const QString text = f.richView->text();
+    ui::documentLoader(f)->openDocument(path);
+    EXPECT_FALSE(ui::richView(f)->isHidden());
+    const QString text = ui::richView(f)->text();
     EXPECT_TRUE(text.contains(u'€'));
     EXPECT_TRUE(text.contains(QStringLiteral("✓")));
     EXPECT_FALSE(text.contains(QStringLiteral("\\rtf")));
-    EXPECT_EQ(f.charCountLabel->text(), QStringLiteral("总字数：%1").arg(text.size()));
+    EXPECT_EQ(ui::charCountLabel(f)->text(), QStringLiteral("总字数：%1").arg(text.size()));
 }
 
 TEST_F(StartupTest, ExitPromptPaths)
@@ -470,7 +477,7 @@ TEST_F(StartupTest, ExitPromptPaths)
     // Editing off: never asks, even after changes.
     {
         MainWindow &f = start();
-        f.state.document.changed = true;
+        f.state().document.changed = true;
         EXPECT_TRUE(quit());
         EXPECT_TRUE(dialogs.messages.isEmpty());
         form.reset();
@@ -487,9 +494,9 @@ TEST_F(StartupTest, ExitPromptPaths)
     for (const auto &c : cases) {
         dialogs.messages.clear();
         MainWindow &f = start();
-        f.saveAction->setVisible(true);
-        f.plainView->setText(QStringLiteral("改过的文字"));
-        f.state.document.changed = true;
+        ui::saveAction(f)->setVisible(true);
+        ui::plainView(f)->setText(QStringLiteral("改过的文字"));
+        f.state().document.changed = true;
         dialogs.messageAnswers.push_back(c.answer);
         QFile::remove(programFile(QStringLiteral("Options.ini")));
         EXPECT_EQ(quit(), c.closes);
@@ -500,11 +507,11 @@ TEST_F(StartupTest, ExitPromptPaths)
         if (c.boxes == 2) {
             EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("文件未保存"));
             EXPECT_EQ(dialogs.messages[1].title, QStringLiteral("警告"));
-            EXPECT_TRUE(f.state.document.changed);
+            EXPECT_TRUE(f.state().document.changed);
         }
         if (!c.closes) {
             // The exit stopped before anything was written.
-            EXPECT_EQ(f.plainView->text(), QStringLiteral("改过的文字"));
+            EXPECT_EQ(ui::plainView(f)->text(), QStringLiteral("改过的文字"));
             EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("Options.ini"))));
         }
         EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
@@ -514,9 +521,9 @@ TEST_F(StartupTest, ExitPromptPaths)
     // Blank views never ask.
     dialogs.messages.clear();
     MainWindow &f = start();
-    f.saveAction->setVisible(true);
-    f.plainView->setText(QStringLiteral("   "));
-    f.state.document.changed = true;
+    ui::saveAction(f)->setVisible(true);
+    ui::plainView(f)->setText(QStringLiteral("   "));
+    f.state().document.changed = true;
     EXPECT_TRUE(quit());
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }

@@ -54,10 +54,10 @@ class TrayTest : public MainWindowFixture
 protected:
     MainWindow &startWithTray(Dialogs *d = nullptr)
     {
-        form = std::make_unique<MainWindow>(d ? *d : static_cast<Dialogs &>(dialogs), windows);
+        // An XEmbed-like tray, which reports double clicks.
+        form = std::make_unique<MainWindow>(d ? *d : static_cast<Dialogs &>(dialogs), windows,
+                                            fakeTray);
         form->start(QString());
-        form->trayHostPresent = [] { return true; };
-        form->trayClickRestores = [] { return false; }; // an XEmbed-like tray
         return *form;
     }
     void minimise(MainWindow &f)
@@ -70,48 +70,48 @@ protected:
 TEST_F(TrayTest, TrayIconHasTheWindowIconTheMenuAndNoTip)
 {
     MainWindow &f = startWithTray();
-    ASSERT_NE(f.tray, nullptr);
-    EXPECT_TRUE(f.tray->isVisible());
-    EXPECT_TRUE(f.tray->toolTip().isEmpty());
-    EXPECT_EQ(f.tray->icon().cacheKey(), f.windowIcon().cacheKey());
-    EXPECT_EQ(f.tray->contextMenu(), f.trayMenu);
+    ASSERT_NE(ui::trayIcon(f), nullptr);
+    EXPECT_TRUE(ui::trayIcon(f)->isVisible());
+    EXPECT_TRUE(ui::trayIcon(f)->toolTip().isEmpty());
+    EXPECT_EQ(ui::trayIcon(f)->icon().cacheKey(), f.windowIcon().cacheKey());
+    EXPECT_EQ(ui::trayIcon(f)->contextMenu(), ui::trayMenu(f));
 }
 
 TEST_F(TrayTest, MinimisingARichDocumentStashesItAndDoubleClickBringsItBack)
 {
     MainWindow &f = startWithTray();
-    f.loader->openDocument(largeDocument(QStringLiteral("长篇.txt")));
-    ASSERT_FALSE(f.richView->isHidden());
-    const QString text = f.richView->text();
+    ui::documentLoader(f)->openDocument(largeDocument(QStringLiteral("长篇.txt")));
+    ASSERT_FALSE(ui::richView(f)->isHidden());
+    const QString text = ui::richView(f)->text();
     const qint64 caret = text.indexOf(QStringLiteral("第50段")) + 2;
-    f.richView->setCaret(caret);
-    ASSERT_EQ(f.richView->caret(), caret);
+    ui::richView(f)->setCaret(caret);
+    ASSERT_EQ(ui::richView(f)->caret(), caret);
 
     for (const bool changed : {false, true}) {
         SCOPED_TRACE(changed);
-        f.state.document.changed = changed;
+        f.state().document.changed = changed;
         minimise(f);
         EXPECT_TRUE(f.isHidden());
-        EXPECT_EQ(f.stashedRichViewText(), text);
-        EXPECT_TRUE(f.richView->text().isEmpty());
-        EXPECT_TRUE(f.richView->isHidden());
-        EXPECT_TRUE(f.plainView->isHidden());
-        EXPECT_EQ(f.state.document.changed, changed); // setting aside is not an edit
+        EXPECT_EQ(ui::tray(f)->stashedRichViewText(), text);
+        EXPECT_TRUE(ui::richView(f)->text().isEmpty());
+        EXPECT_TRUE(ui::richView(f)->isHidden());
+        EXPECT_TRUE(ui::plainView(f)->isHidden());
+        EXPECT_EQ(f.state().document.changed, changed); // setting aside is not an edit
 
         // Only a double click brings the window back.
-        emit f.tray->activated(QSystemTrayIcon::Trigger);
-        emit f.tray->activated(QSystemTrayIcon::MiddleClick);
-        emit f.tray->activated(QSystemTrayIcon::Context);
+        emit ui::trayIcon(f)->activated(QSystemTrayIcon::Trigger);
+        emit ui::trayIcon(f)->activated(QSystemTrayIcon::MiddleClick);
+        emit ui::trayIcon(f)->activated(QSystemTrayIcon::Context);
         EXPECT_TRUE(f.isHidden());
-        emit f.tray->activated(QSystemTrayIcon::DoubleClick);
+        emit ui::trayIcon(f)->activated(QSystemTrayIcon::DoubleClick);
         EXPECT_FALSE(f.isHidden());
         EXPECT_FALSE(f.isMinimized());
-        EXPECT_EQ(f.richView->text(), text);
-        EXPECT_FALSE(f.richView->isHidden());
-        EXPECT_TRUE(f.plainView->isHidden());
-        EXPECT_EQ(f.richView->caret(), caret); // where the reader left it
-        EXPECT_TRUE(f.stashedRichViewText().isEmpty());
-        EXPECT_EQ(f.state.document.changed, changed);
+        EXPECT_EQ(ui::richView(f)->text(), text);
+        EXPECT_FALSE(ui::richView(f)->isHidden());
+        EXPECT_TRUE(ui::plainView(f)->isHidden());
+        EXPECT_EQ(ui::richView(f)->caret(), caret); // where the reader left it
+        EXPECT_TRUE(ui::tray(f)->stashedRichViewText().isEmpty());
+        EXPECT_EQ(f.state().document.changed, changed);
     }
 }
 
@@ -125,8 +125,8 @@ TEST_F(TrayTest, TheRestoredWindowShowsTheLinesThatWereOnScreen)
         text += QStringLiteral("　　第%1段").arg(i) +
                 QStringLiteral("天地玄黄，宇宙洪荒。").repeated(12) + QStringLiteral("\r\n");
     writeGbk(path, text);
-    f.loader->openDocument(path);
-    ReadingView *view = f.richView;
+    ui::documentLoader(f)->openDocument(path);
+    ReadingView *view = ui::richView(f);
     ASSERT_FALSE(view->isHidden());
     // The character at the start of the top line on screen.
     const auto firstOnScreen = [view] {
@@ -143,7 +143,7 @@ TEST_F(TrayTest, TheRestoredWindowShowsTheLinesThatWereOnScreen)
         ASSERT_NE(view->document()->findBlock(top).position(), top);
         minimise(f);
         ASSERT_TRUE(f.isHidden());
-        emit f.tray->activated(QSystemTrayIcon::DoubleClick);
+        emit ui::trayIcon(f)->activated(QSystemTrayIcon::DoubleClick);
         ASSERT_FALSE(f.isHidden());
         settle();
         EXPECT_EQ(firstOnScreen(), top);
@@ -156,33 +156,33 @@ TEST_F(TrayTest, ARichTextDocumentKeepsItsFormattingThroughTheTray)
     MainWindow &f = startWithTray();
     const QString path = doc(QStringLiteral("page.rtf"));
     QFile::copy(QStringLiteral(QM_TEST_DATA "/richedit-gbk.rtf"), path);
-    f.loader->openDocument(path);
-    const QString text = f.richView->text();
+    ui::documentLoader(f)->openDocument(path);
+    const QString text = ui::richView(f)->text();
     const qint64 red = text.indexOf(QStringLiteral("红色"));
     ASSERT_GT(red, 0);
     auto colourAt = [&f](qint64 offset) {
-        QTextCursor c(f.richView->document());
-        c.setPosition(f.richView->toDocPosition(offset) + 1);
+        QTextCursor c(ui::richView(f)->document());
+        c.setPosition(ui::richView(f)->toDocPosition(offset) + 1);
         return c.charFormat().foreground().color();
     };
     ASSERT_EQ(colourAt(red), QColor(192, 0, 0));
     minimise(f);
     ASSERT_TRUE(f.isHidden());
-    EXPECT_TRUE(f.richView->text().isEmpty());
-    f.trayOpenAction->trigger();
-    EXPECT_EQ(f.richView->text(), text);
+    EXPECT_TRUE(ui::richView(f)->text().isEmpty());
+    ui::trayOpenAction(f)->trigger();
+    EXPECT_EQ(ui::richView(f)->text(), text);
     EXPECT_EQ(colourAt(red), QColor(192, 0, 0));
 }
 
 TEST_F(TrayTest, ATrayWithoutDoubleClicksRestoresOnAClick)
 {
     MainWindow &f = startWithTray();
-    f.trayClickRestores = [] { return true; };
+    fakeTray.restoresOnClick = true;
     minimise(f);
     ASSERT_TRUE(f.isHidden());
-    emit f.tray->activated(QSystemTrayIcon::Context);
+    emit ui::trayIcon(f)->activated(QSystemTrayIcon::Context);
     EXPECT_TRUE(f.isHidden());
-    emit f.tray->activated(QSystemTrayIcon::Trigger);
+    emit ui::trayIcon(f)->activated(QSystemTrayIcon::Trigger);
     EXPECT_FALSE(f.isHidden());
 }
 
@@ -191,13 +191,13 @@ TEST_F(TrayTest, TheWindowComesBackWhenTheTrayGoesAway)
     MainWindow &f = startWithTray();
     minimise(f);
     ASSERT_TRUE(f.isHidden());
-    EXPECT_TRUE(f.trayWatchTimer->isActive());
-    f.checkTrayStillThere();
+    EXPECT_TRUE(ui::trayWatchTimer(f)->isActive());
+    ui::tray(f)->checkTrayStillThere();
     EXPECT_TRUE(f.isHidden()); // the tray is still there
-    f.trayHostPresent = [] { return false; };
-    f.checkTrayStillThere();
+    fakeTray.isPresent = false;
+    ui::tray(f)->checkTrayStillThere();
     EXPECT_FALSE(f.isHidden());
-    EXPECT_FALSE(f.trayWatchTimer->isActive());
+    EXPECT_FALSE(ui::trayWatchTimer(f)->isActive());
 }
 
 TEST_F(TrayTest, MinimisingAPlainDocumentStashesNothingAndOpenMeShowsIt)
@@ -205,16 +205,16 @@ TEST_F(TrayTest, MinimisingAPlainDocumentStashesNothingAndOpenMeShowsIt)
     MainWindow &f = startWithTray();
     const QString path = doc(QStringLiteral("短篇.txt"));
     writeGbk(path, QStringLiteral("短篇正文"));
-    f.loader->openDocument(path);
+    ui::documentLoader(f)->openDocument(path);
     minimise(f);
     EXPECT_TRUE(f.isHidden());
-    EXPECT_TRUE(f.stashedRichViewText().isEmpty());
-    f.trayOpenAction->trigger(); // "打开" in the tray menu
+    EXPECT_TRUE(ui::tray(f)->stashedRichViewText().isEmpty());
+    ui::trayOpenAction(f)->trigger(); // "打开" in the tray menu
     EXPECT_FALSE(f.isHidden());
     EXPECT_FALSE(f.isMinimized());
-    EXPECT_FALSE(f.plainView->isHidden());
-    EXPECT_TRUE(f.richView->isHidden());
-    EXPECT_EQ(f.plainView->text(), QStringLiteral("短篇正文"));
+    EXPECT_FALSE(ui::plainView(f)->isHidden());
+    EXPECT_TRUE(ui::richView(f)->isHidden());
+    EXPECT_EQ(ui::plainView(f)->text(), QStringLiteral("短篇正文"));
 }
 
 TEST_F(TrayTest, AMaximisedWindowComesBackMaximised)
@@ -224,39 +224,40 @@ TEST_F(TrayTest, AMaximisedWindowComesBackMaximised)
     settle();
     minimise(f);
     ASSERT_TRUE(f.isHidden());
-    emit f.tray->activated(QSystemTrayIcon::DoubleClick);
+    emit ui::trayIcon(f)->activated(QSystemTrayIcon::DoubleClick);
     EXPECT_FALSE(f.isMinimized());
     EXPECT_TRUE(f.isMaximized());
-    f.trayExitAction->trigger(); // answered No
+    ui::trayExitAction(f)->trigger(); // answered No
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(f.isMaximized());
 }
 
 TEST_F(TrayTest, WithoutATrayMinimiseIsOrdinary)
 {
+    trayHost = &fakeTray;
+    fakeTray.isPresent = false;
     MainWindow &f = start();
-    f.trayHostPresent = [] { return false; };
-    f.loader->openDocument(largeDocument(QStringLiteral("长篇.txt")));
-    const QString text = f.richView->text();
+    ui::documentLoader(f)->openDocument(largeDocument(QStringLiteral("长篇.txt")));
+    const QString text = ui::richView(f)->text();
     minimise(f);
     EXPECT_TRUE(f.isMinimized());
     EXPECT_FALSE(f.isHidden());
-    EXPECT_EQ(f.richView->text(), text);
-    EXPECT_TRUE(f.stashedRichViewText().isEmpty());
+    EXPECT_EQ(ui::richView(f)->text(), text);
+    EXPECT_TRUE(ui::tray(f)->stashedRichViewText().isEmpty());
 }
 
 TEST_F(TrayTest, ExitQuestionAnsweredNoBringsTheWindowBack)
 {
     WatchingDialogs d;
     MainWindow &f = startWithTray(&d);
-    f.loader->openDocument(largeDocument(QStringLiteral("长篇.txt")));
-    const QString text = f.richView->text();
+    ui::documentLoader(f)->openDocument(largeDocument(QStringLiteral("长篇.txt")));
+    const QString text = ui::richView(f)->text();
     for (const bool fromTray : {false, true}) {
         SCOPED_TRACE(fromTray);
         if (fromTray)
             minimise(f);
         d.answers.messageAnswers.push_back(MsgResult::No);
-        f.trayExitAction->trigger();
+        ui::trayExitAction(f)->trigger();
         ASSERT_FALSE(d.answers.messages.isEmpty());
         const MessageRequest q = d.answers.messages.takeLast();
         EXPECT_EQ(q.text, QStringLiteral("确定退出 Quillmere 么？"));
@@ -267,8 +268,8 @@ TEST_F(TrayTest, ExitQuestionAnsweredNoBringsTheWindowBack)
         EXPECT_FALSE(d.parentVisible.takeLast()); // asked with the window hidden
         EXPECT_TRUE(f.isVisible());
         EXPECT_FALSE(f.isMinimized());
-        EXPECT_EQ(f.richView->text(), text);
-        EXPECT_FALSE(f.richView->isHidden());
+        EXPECT_EQ(ui::richView(f)->text(), text);
+        EXPECT_FALSE(ui::richView(f)->isHidden());
     }
 }
 
@@ -276,37 +277,37 @@ TEST_F(TrayTest, ExitQuestionAnsweredYesPutsTheTextBackAndShutsDown)
 {
     WatchingDialogs d;
     MainWindow &f = startWithTray(&d);
-    f.loader->openDocument(largeDocument(QStringLiteral("长篇.txt")));
-    f.saveAction->setVisible(true); // editing on, and the text changed
-    f.state.document.changed = true;
+    ui::documentLoader(f)->openDocument(largeDocument(QStringLiteral("长篇.txt")));
+    ui::saveAction(f)->setVisible(true); // editing on, and the text changed
+    f.state().document.changed = true;
     minimise(f);
-    ASSERT_FALSE(f.stashedRichViewText().isEmpty());
+    ASSERT_FALSE(ui::tray(f)->stashedRichViewText().isEmpty());
     int closed = 0;
     QObject::connect(&f, &MainWindow::closed, [&] { ++closed; });
     d.answers.messageAnswers = {MsgResult::Yes, MsgResult::No};
-    f.trayExitAction->trigger();
+    ui::trayExitAction(f)->trigger();
     // The save prompt saw the text: it was put back before the shutdown.
     ASSERT_EQ(d.answers.messages.size(), 2);
     EXPECT_EQ(d.answers.messages[1].text, QStringLiteral("文件已修改。\r\n\r\n是否保存文件？"));
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(f.isVisible());
-    EXPECT_TRUE(f.stashedRichViewText().isEmpty());
+    EXPECT_TRUE(ui::tray(f)->stashedRichViewText().isEmpty());
 }
 
 TEST_F(TrayTest, CancelledExitFromTheTrayShowsTheWindowNormally)
 {
     WatchingDialogs d;
     MainWindow &f = startWithTray(&d);
-    f.loader->openDocument(largeDocument(QStringLiteral("长篇.txt")));
-    f.saveAction->setVisible(true);
-    f.state.document.changed = true;
+    ui::documentLoader(f)->openDocument(largeDocument(QStringLiteral("长篇.txt")));
+    ui::saveAction(f)->setVisible(true);
+    f.state().document.changed = true;
     minimise(f);
     d.answers.messageAnswers = {MsgResult::Yes, MsgResult::Cancel};
-    f.trayExitAction->trigger();
+    ui::trayExitAction(f)->trigger();
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(f.isMinimized());
-    EXPECT_FALSE(f.richView->isHidden());
-    EXPECT_FALSE(f.richView->text().isEmpty());
+    EXPECT_FALSE(ui::richView(f)->isHidden());
+    EXPECT_FALSE(ui::richView(f)->text().isEmpty());
 }
 
 } // namespace

@@ -37,7 +37,7 @@ protected:
     {
         MainWindow &f = start();
         for (const QString &b : books)
-            f.loader->openDocument(b);
+            ui::documentLoader(f)->openDocument(b);
         ASSERT_TRUE(quit());
         form.reset();
         ASSERT_TRUE(dialogs.messages.isEmpty());
@@ -75,7 +75,7 @@ TEST_F(WriteFailuresTest, AFullDiskIsReportedOnceAndOpenpathFollowsTheHistory)
     ASSERT_LT(readBytes(ini()).size(), 1000);
     const bool closed = withFileSizeLimit(1000, [&] {
         MainWindow &f = start();
-        f.loader->openDocument(fresh); // the history write at open fails
+        ui::documentLoader(f)->openDocument(fresh); // the history write at open fails
         return quit();
     });
     ASSERT_TRUE(closed);
@@ -103,7 +103,7 @@ TEST_F(WriteFailuresTest, BothFilesRefusedAtExitAreNamedInOneReminder)
 
     const bool closed = withFileSizeLimit(16, [&] {
         MainWindow &f = start();
-        f.state.restMinutes = 7; // a change the settings would keep
+        f.state().restMinutes = 7; // a change the settings would keep
         return quit();
     });
     ASSERT_TRUE(closed);
@@ -125,11 +125,11 @@ TEST_F(WriteFailuresTest, AReadOnlyProgramFolderAtExitIsReported)
     firstRun({book});
 
     MainWindow &f = start();
-    f.loader->openDocument(novel(QStringLiteral("另一本.txt")));
+    ui::documentLoader(f)->openDocument(novel(QStringLiteral("另一本.txt")));
     const QByteArray oldHistory = readBytes(lishi());
     const QByteArray oldIni = readBytes(ini());
     ASSERT_EQ(::chmod(QFile::encodeName(programDir.path()).constData(), 0555), 0);
-    f.state.restMinutes = 7;
+    f.state().restMinutes = 7;
     const bool closed = quit();
     ::chmod(QFile::encodeName(programDir.path()).constData(), 0755);
     ASSERT_TRUE(closed);

@@ -5,9 +5,11 @@
 
 #include "core/codepage.h"
 #include "fakedialogs.h"
+#include "faketrayhost.h"
 #include "fakewindows.h"
 #include "filebytes.h"
 #include "gui/mainwindow/mainwindow.h"
+#include "mainwindowparts.h"
 #include "platform/paths.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +52,6 @@ protected:
     void TearDown() override
     {
         if (form) {
-            form->saveCommand = nullptr;
             dialogs.messageAnswers.clear();
             form.reset();
         }
@@ -59,7 +60,7 @@ protected:
     // Builds the window and runs its start-up with the given command line.
     MainWindow &start(const QString &commandLine = {})
     {
-        form = std::make_unique<MainWindow>(dialogs, windows);
+        form = std::make_unique<MainWindow>(dialogs, windows, *trayHost);
         form->start(commandLine);
         return *form;
     }
@@ -86,6 +87,11 @@ protected:
     QTemporaryDir docs;
     FakeDialogs dialogs;
     FakeForeignWindows windows;
+    // The desktop's own tray unless a test points this at `fakeTray`
+    // before the window is built.
+    SystemTrayHost systemTray;
+    FakeTrayHost fakeTray;
+    TrayHost *trayHost = &systemTray;
     std::unique_ptr<MainWindow> form;
 };
 

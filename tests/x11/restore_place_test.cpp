@@ -163,11 +163,10 @@ TEST_F(RestorePlaceX11, TheWindowComesBackFromTheTrayWhereItWasWithTheKeyboardIn
     startWindowManager();
     if (IsSkipped())
         return;
+    trayHost = &fakeTray; // a tray that holds the window, reporting double clicks
     MainWindow &f = start();
-    f.trayHostPresent = [] { return true; };
-    f.trayClickRestores = [] { return false; };
-    f.loader->openDocument(largeDocument(QStringLiteral("长篇.txt")));
-    ASSERT_FALSE(f.richView->isHidden());
+    ui::documentLoader(f)->openDocument(largeDocument(QStringLiteral("长篇.txt")));
+    ASSERT_FALSE(ui::richView(f)->isHidden());
     ASSERT_TRUE(waitUntil([&] { return serverGeometry(&f).isValid(); }));
     const QRect placed = serverGeometry(&f);
     // Somewhere the window manager would not put a new window by itself.
@@ -179,12 +178,12 @@ TEST_F(RestorePlaceX11, TheWindowComesBackFromTheTrayWhereItWasWithTheKeyboardIn
     // The reader is in the text, the window active.
     f.activateWindow();
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &f; }));
-    f.richView->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), f.richView);
+    ui::richView(f)->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), ui::richView(f));
 
     f.showMinimized();
     ASSERT_TRUE(waitUntil([&] { return f.isHidden() && !serverGeometry(&f).isValid(); }));
-    emit f.tray->activated(QSystemTrayIcon::DoubleClick);
+    emit ui::trayIcon(f)->activated(QSystemTrayIcon::DoubleClick);
     ASSERT_TRUE(waitUntil([&] { return serverGeometry(&f).isValid(); }));
     // Without a click on the tray the window manager does not hand over the
     // focus on the program's request; a pager's request stands in for it.
@@ -196,7 +195,7 @@ TEST_F(RestorePlaceX11, TheWindowComesBackFromTheTrayWhereItWasWithTheKeyboardIn
     EXPECT_EQ(serverGeometry(&f), before);
     EXPECT_EQ(f.geometry(), before);
     // Keys to the window go to its focus widget.
-    EXPECT_EQ(f.focusWidget(), f.richView);
+    EXPECT_EQ(f.focusWidget(), ui::richView(f));
 }
 
 } // namespace

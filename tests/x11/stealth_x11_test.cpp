@@ -3,6 +3,7 @@
 // runs with the real X11 title service.
 #include "answerdialogs.h"
 #include "fakedialogs.h"
+#include "mainwindowparts.h"
 #include "numberedtext.h"
 
 #include "core/profilefile.h"
@@ -13,6 +14,7 @@
 #include "platform/foreignwindows.h"
 #include "platform/paths.h"
 #include "platform/quitsignals.h"
+#include "platform/traykind.h"
 #include "textview/readingview.h"
 
 #include <gtest/gtest.h>
@@ -58,11 +60,11 @@ protected:
         previousHandler = XSetErrorHandler(ignoreErrors);
 
         windows = createForeignWindows();
-        form = std::make_unique<MainWindow>(dialogs, *windows);
+        form = std::make_unique<MainWindow>(dialogs, *windows, trayHost);
         form->start(QString());
         settle();
-        form->plainView->setText(hundred());
-        form->plainView->setCaret(0);
+        ui::plainView(*form)->setText(hundred());
+        ui::plainView(*form)->setCaret(0);
     }
     void TearDown() override
     {
@@ -106,18 +108,19 @@ protected:
     // Chooses `w` through the panel, as the user does within five seconds.
     void choose(Window w)
     {
-        form->stealthPanel->show();
+        ui::stealthPanel(*form)->show();
         dialogs.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
-        form->targetOptions[1]->click();
-        ASSERT_TRUE(form->captureTimer->isActive());
+        ui::targetOptions(*form)[1]->click();
+        ASSERT_TRUE(ui::captureTimer(*form)->isActive());
         focus(w);
-        form->stealth->captureFrontWindow();
-        ASSERT_EQ(form->state.targetWindow, WindowHandle(w));
+        ui::stealthController(*form)->captureFrontWindow();
+        ASSERT_EQ(form->state().targetWindow, WindowHandle(w));
         settle();
     }
 
     QTemporaryDir programDir;
     FakeDialogs dialogs;
+    SystemTrayHost trayHost;
     std::unique_ptr<ForeignWindows> windows;
     std::unique_ptr<MainWindow> form;
     XErrorHandler previousHandler = nullptr;
@@ -128,11 +131,11 @@ TEST_F(StealthX11, FocusedWindowTargetFollowsTheFocus)
     const Window a = makeWindow(QStringLiteral("甲：编辑器"));
     const Window b = makeWindow(QStringLiteral("乙：浏览器"));
     focus(a);
-    form->startButton->click();
+    ui::startButton(*form)->click();
     settle();
     // The control strip is up, above other windows, and took no focus.
-    ASSERT_TRUE(form->floatingBar->isVisible());
-    const Window strip = Window(form->floatingBar->winId());
+    ASSERT_TRUE(ui::floatingBar(*form)->isVisible());
+    const Window strip = Window(ui::floatingBar(*form)->winId());
     EXPECT_TRUE(hasAtom(strip, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"));
     EXPECT_EQ(windows->foregroundWindow(), WindowHandle(a));
     XWMHints *hints = XGetWMHints(display, strip);
@@ -140,19 +143,19 @@ TEST_F(StealthX11, FocusedWindowTargetFollowsTheFocus)
     EXPECT_TRUE((hints->flags & InputHint) && !hints->input);
     XFree(hints);
 
-    form->stealth->feedStep();
+    ui::stealthController(*form)->feedStep();
     EXPECT_EQ(netName(a), chars(1, 30));
     EXPECT_EQ(netName(b), QStringLiteral("乙：浏览器"));
 
     focus(b);
-    form->stealth->feedStep();
+    ui::stealthController(*form)->feedStep();
     EXPECT_EQ(netName(a), QStringLiteral("甲：编辑器")); // the window left behind is itself again
     EXPECT_EQ(netName(b), chars(31, 60));
 
-    form->stopButton->click();
+    ui::stopButton(*form)->click();
     EXPECT_EQ(netName(a), QStringLiteral("甲：编辑器"));
     EXPECT_EQ(netName(b), QStringLiteral("乙：浏览器"));
-    EXPECT_FALSE(form->floatingBar->isVisible());
+    EXPECT_FALSE(ui::floatingBar(*form)->isVisible());
 }
 
 TEST_F(StealthX11, EveryStopGivesTheFocusedWindowItsTitleBack)
@@ -162,26 +165,26 @@ TEST_F(StealthX11, EveryStopGivesTheFocusedWindowItsTitleBack)
         SCOPED_TRACE(int(stop));
         const Window editor = makeWindow(QStringLiteral("Work Report - Editor"));
         focus(editor);
-        form->plainView->setCaret(0);
-        form->startButton->click();
+        ui::plainView(*form)->setCaret(0);
+        ui::startButton(*form)->click();
         settle();
         EXPECT_EQ(netName(editor), QStringLiteral("Work Report - Editor")); // before
-        form->stealth->feedStep();
-        form->stealth->feedStep();
+        ui::stealthController(*form)->feedStep();
+        ui::stealthController(*form)->feedStep();
         EXPECT_EQ(netName(editor), chars(31, 60)); // during
         switch (stop) {
         case Stop::Button:
-            form->stopButton->click();
+            ui::stopButton(*form)->click();
             break;
         case Stop::CloseMarker:
-            form->floatingBar->handleDoubleClicked();
+            ui::floatingBar(*form)->handleDoubleClicked();
             break;
         case Stop::EndOfText:
-            for (int i = 0; i < 10 && form->feedTimer->isActive(); ++i)
-                form->stealth->feedStep();
+            for (int i = 0; i < 10 && ui::feedTimer(*form)->isActive(); ++i)
+                ui::stealthController(*form)->feedStep();
             break;
         }
-        EXPECT_FALSE(form->feedTimer->isActive());
+        EXPECT_FALSE(ui::feedTimer(*form)->isActive());
         EXPECT_EQ(netName(editor), QStringLiteral("Work Report - Editor")); // after
         EXPECT_EQ(windows->windowTitle(editor), QStringLiteral("Work Report - Editor"));
     }
@@ -191,13 +194,13 @@ TEST_F(StealthX11, AWindowRenamedByItsProgramKeepsTheNewName)
 {
     const Window term = makeWindow(QStringLiteral("user@host: ~"));
     focus(term);
-    form->startButton->click();
+    ui::startButton(*form)->click();
     settle();
-    form->stealth->feedStep();
+    ui::stealthController(*form)->feedStep();
     ASSERT_EQ(netName(term), chars(1, 30));
     setNetName(term, QStringLiteral("user@host: ~/novels")); // the shell moved on
     XSync(display, False);
-    form->stopButton->click();
+    ui::stopButton(*form)->click();
     EXPECT_EQ(netName(term), QStringLiteral("user@host: ~/novels"));
 }
 
@@ -207,15 +210,15 @@ TEST_F(StealthX11, TheBarStaysOutOfTheTaskBarAndThePager)
     // asks again, as a window manager forgets the states of a hidden window.
     for (int target : {0, 2, 0}) {
         SCOPED_TRACE(target);
-        form->targetOptions[target]->click();
-        form->startButton->click();
+        ui::targetOptions(*form)[target]->click();
+        ui::startButton(*form)->click();
         settle();
-        ASSERT_TRUE(form->floatingBar->isVisible());
-        const Window bar = Window(form->floatingBar->winId());
+        ASSERT_TRUE(ui::floatingBar(*form)->isVisible());
+        const Window bar = Window(ui::floatingBar(*form)->winId());
         EXPECT_TRUE(hasAtom(bar, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
         EXPECT_TRUE(hasAtom(bar, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_PAGER"));
         EXPECT_TRUE(hasAtom(bar, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"));
-        form->stopButton->click();
+        ui::stopButton(*form)->click();
         settle();
     }
 }
@@ -225,31 +228,31 @@ TEST_F(StealthX11, ANewFeedCarriesOnWhereTheBarStoppedInBothViews)
     for (bool rich : {false, true}) {
         SCOPED_TRACE(rich ? "rich view" : "plain view");
         const Window w = makeWindow(QStringLiteral("阅读器之外"));
-        ReadingView *view = rich ? form->richView : form->plainView;
+        ReadingView *view = rich ? ui::richView(*form) : ui::plainView(*form);
         if (rich) {
-            form->richView->setText(hundred());
-            form->richView->show();
-            form->plainView->hide();
+            ui::richView(*form)->setText(hundred());
+            ui::richView(*form)->show();
+            ui::plainView(*form)->hide();
         }
         view->setCaret(0);
         focus(w);
-        form->startButton->click();
+        ui::startButton(*form)->click();
         settle();
-        form->stealth->feedStep();
-        form->stealth->feedStep();
-        form->floatingBar->handleDoubleClicked(); // "※"
+        ui::stealthController(*form)->feedStep();
+        ui::stealthController(*form)->feedStep();
+        ui::floatingBar(*form)->handleDoubleClicked(); // "※"
         EXPECT_EQ(netName(w), QStringLiteral("阅读器之外"));
-        form->restoreFromTray();
+        ui::tray(*form)->restoreFromTray();
         settle();
         EXPECT_EQ(view->caret(), 29); // the main view shows the place reached
 
         focus(w);
-        form->startButton->click();
+        ui::startButton(*form)->click();
         settle();
-        form->stealth->feedStep();
+        ui::stealthController(*form)->feedStep();
         EXPECT_EQ(netName(w), chars(30, 59));
-        form->stopButton->click();
-        form->restoreFromTray();
+        ui::stopButton(*form)->click();
+        ui::tray(*form)->restoreFromTray();
         settle();
     }
 }
@@ -265,10 +268,10 @@ TEST_F(StealthX11, ASignalToEndTheProgramStopsTheFeedAndSavesTheSettings)
 
     const Window chosen = makeWindow(QStringLiteral("终端"));
     choose(chosen);
-    form->startButton->click();
+    ui::startButton(*form)->click();
     settle();
-    form->stealth->feedStep();
-    form->stealth->feedStep();
+    ui::stealthController(*form)->feedStep();
+    ui::stealthController(*form)->feedStep();
     ASSERT_EQ(netName(chosen), chars(31, 60));
 
     ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
@@ -278,7 +281,7 @@ TEST_F(StealthX11, ASignalToEndTheProgramStopsTheFeedAndSavesTheSettings)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_TRUE(closed) << "the signal never reached the program";
     EXPECT_EQ(netName(chosen), QStringLiteral("终端"));
-    EXPECT_FALSE(form->floatingBar->isVisible());
+    EXPECT_FALSE(ui::floatingBar(*form)->isVisible());
     // The settings are written, with the place the feed reached.
     ASSERT_TRUE(QFile::exists(ini));
     EXPECT_EQ(readIniKey(ini, QStringLiteral("OPTION"), QStringLiteral("selstratu")),
@@ -294,11 +297,11 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(StealthX11::SetUp());
         form.reset();
-        form = std::make_unique<MainWindow>(realDialogs, *windows);
+        form = std::make_unique<MainWindow>(realDialogs, *windows, trayHost);
         form->start(QString());
         settle();
-        form->plainView->setText(hundred());
-        form->plainView->setCaret(0);
+        ui::plainView(*form)->setText(hundred());
+        ui::plainView(*form)->setCaret(0);
     }
     QtDialogs realDialogs;
 };
@@ -308,8 +311,8 @@ TEST_F(ChosenWindowX11, TheRealPromptStartsTheCapture)
     const Window chosen = makeWindow(QStringLiteral("记事本 - 无标题"));
     for (bool byEnter : {false, true}) {
         SCOPED_TRACE(byEnter ? "Enter" : "OK button");
-        form->stealthPanel->show();
-        form->restoreFromTray();
+        ui::stealthPanel(*form)->show();
+        ui::tray(*form)->restoreFromTray();
         QString prompt;
         {
             Answerer<QMessageBox> answer([&](QMessageBox *box) {
@@ -319,11 +322,11 @@ TEST_F(ChosenWindowX11, TheRealPromptStartsTheCapture)
                 else
                     box->button(QMessageBox::Ok)->click();
             });
-            form->targetOptions[1]->click();
+            ui::targetOptions(*form)[1]->click();
         }
         EXPECT_EQ(prompt, QStringLiteral("请打开欲指定的窗口，保持五秒钟"));
-        ASSERT_TRUE(form->captureTimer->isActive());
-        EXPECT_TRUE(form->targetOptions[1]->isChecked());
+        ASSERT_TRUE(ui::captureTimer(*form)->isActive());
+        EXPECT_TRUE(ui::targetOptions(*form)[1]->isChecked());
         EXPECT_TRUE(form->isHidden() || form->isMinimized()); // out of the way
 
         focus(chosen);
@@ -332,18 +335,18 @@ TEST_F(ChosenWindowX11, TheRealPromptStartsTheCapture)
                 prompt = box->text();
                 box->button(QMessageBox::Ok)->click();
             });
-            form->stealth->captureFrontWindow();
+            ui::stealthController(*form)->captureFrontWindow();
         }
         EXPECT_EQ(prompt, QStringLiteral("窗口已经指定,请继续阅读"));
-        EXPECT_EQ(form->state.targetWindow, WindowHandle(chosen));
-        EXPECT_TRUE(form->targetOptions[1]->isChecked());
+        EXPECT_EQ(form->state().targetWindow, WindowHandle(chosen));
+        EXPECT_TRUE(ui::targetOptions(*form)[1]->isChecked());
 
-        form->plainView->setCaret(0);
-        form->startButton->click();
+        ui::plainView(*form)->setCaret(0);
+        ui::startButton(*form)->click();
         settle();
-        form->stealth->feedStep();
+        ui::stealthController(*form)->feedStep();
         EXPECT_EQ(netName(chosen), chars(1, 30));
-        form->stopButton->click();
+        ui::stopButton(*form)->click();
         EXPECT_EQ(netName(chosen), QStringLiteral("记事本 - 无标题"));
     }
 }
@@ -353,16 +356,16 @@ TEST_F(StealthX11, ChosenWindowGetsItsOwnTitleBackAtStop)
     const Window other = makeWindow(QStringLiteral("别的窗口"));
     const Window chosen = makeWindow(QStringLiteral("记事本 - 无标题"));
     choose(chosen);
-    EXPECT_EQ(form->state.targetTitle, QStringLiteral("记事本 - 无标题"));
+    EXPECT_EQ(form->state().targetTitle, QStringLiteral("记事本 - 无标题"));
     focus(other); // the focus no longer matters
-    form->startButton->click();
+    ui::startButton(*form)->click();
     settle();
-    form->stealth->feedStep();
-    form->stealth->feedStep();
+    ui::stealthController(*form)->feedStep();
+    ui::stealthController(*form)->feedStep();
     EXPECT_EQ(netName(chosen), chars(31, 60));
     EXPECT_EQ(netName(other), QStringLiteral("别的窗口"));
 
-    form->stopButton->click();
+    ui::stopButton(*form)->click();
     EXPECT_EQ(netName(chosen), QStringLiteral("记事本 - 无标题"));
     EXPECT_EQ(windows->windowTitle(chosen), QStringLiteral("记事本 - 无标题"));
     EXPECT_EQ(netName(other), QStringLiteral("别的窗口"));
@@ -372,16 +375,16 @@ TEST_F(StealthX11, ClosingTheProgramDuringAFeedRestoresTheTitle)
 {
     const Window chosen = makeWindow(QStringLiteral("终端"));
     choose(chosen);
-    form->startButton->click();
+    ui::startButton(*form)->click();
     settle();
-    form->stealth->feedStep();
+    ui::stealthController(*form)->feedStep();
     ASSERT_EQ(netName(chosen), chars(1, 30));
-    ASSERT_TRUE(form->floatingBar->isVisible());
+    ASSERT_TRUE(ui::floatingBar(*form)->isVisible());
 
     EXPECT_TRUE(form->close());
     EXPECT_EQ(netName(chosen), QStringLiteral("终端"));
-    EXPECT_FALSE(form->floatingBar->isVisible());
-    EXPECT_FALSE(form->feedTimer->isActive());
+    EXPECT_FALSE(ui::floatingBar(*form)->isVisible());
+    EXPECT_FALSE(ui::feedTimer(*form)->isActive());
 }
 
 } // namespace

@@ -162,7 +162,7 @@ TEST_F(TrayX11, WithoutATrayTheWindowKeepsItsTaskBarEntryAndMinimisesNormally)
     ASSERT_TRUE(noTrayForQt());
     MainWindow &f = start();
     ASSERT_TRUE(waitUntil([&] { return mapped(&f); }));
-    EXPECT_FALSE(f.trayAvailable());
+    EXPECT_FALSE(ui::tray(f)->trayAvailable());
     EXPECT_FALSE(skipsTaskbar(f.windowHandle()));
     f.showMinimized();
     QCoreApplication::processEvents();
@@ -177,7 +177,7 @@ TEST_F(TrayX11, IconDocksAndTheWindowLeavesTheTaskBar)
         return;
     MainWindow &f = start();
     ASSERT_TRUE(waitUntil([&] { return docked() && mapped(&f); })) << "the icon did not dock";
-    EXPECT_TRUE(f.trayAvailable());
+    EXPECT_TRUE(ui::tray(f)->trayAvailable());
     EXPECT_TRUE(skipsTaskbar(f.windowHandle()));
 }
 
@@ -187,12 +187,12 @@ TEST_F(TrayX11, IconDocksWhenATrayStartsLater)
         GTEST_SKIP() << "a tray runs on this display";
     ASSERT_TRUE(noTrayForQt());
     MainWindow &f = start();
-    ASSERT_FALSE(f.trayAvailable());
+    ASSERT_FALSE(ui::tray(f)->trayAvailable());
     startTrayHost();
     if (IsSkipped())
         return;
     ASSERT_TRUE(waitUntil([&] { return docked(); })) << "the icon did not dock";
-    EXPECT_TRUE(f.trayAvailable());
+    EXPECT_TRUE(ui::tray(f)->trayAvailable());
     f.showMinimized();
     EXPECT_TRUE(waitUntil([&] { return f.isHidden(); }));
 }
@@ -204,12 +204,12 @@ TEST_F(TrayX11, MinimiseHidesIntoTheTrayAndADoubleClickBringsItBack)
         return;
     MainWindow &f = start();
     ASSERT_TRUE(waitUntil([&] { return docked() && mapped(&f); }));
-    f.loader->openDocument(largeDocument(QStringLiteral("长篇.txt")));
-    const QString text = f.richView->text();
+    ui::documentLoader(f)->openDocument(largeDocument(QStringLiteral("长篇.txt")));
+    const QString text = ui::richView(f)->text();
 
     f.showMinimized();
     ASSERT_TRUE(waitUntil([&] { return f.isHidden() && !mapped(&f); }));
-    EXPECT_EQ(f.stashedRichViewText(), text);
+    EXPECT_EQ(ui::tray(f)->stashedRichViewText(), text);
 
     // A single left click does nothing; the events are seen once the icon
     // has had its release.
@@ -234,8 +234,8 @@ TEST_F(TrayX11, MinimiseHidesIntoTheTrayAndADoubleClickBringsItBack)
     click(Button1, 200100);
     ASSERT_TRUE(waitUntil([&] { return !f.isHidden() && mapped(&f); }));
     EXPECT_FALSE(f.isMinimized());
-    EXPECT_EQ(f.richView->text(), text);
-    EXPECT_FALSE(f.richView->isHidden());
+    EXPECT_EQ(ui::richView(f)->text(), text);
+    EXPECT_FALSE(ui::richView(f)->isHidden());
     EXPECT_TRUE(skipsTaskbar(f.windowHandle())); // still out of the task bar
 }
 
@@ -247,12 +247,12 @@ TEST_F(TrayX11, RightClickOpensTheTrayMenu)
     MainWindow &f = start();
     ASSERT_TRUE(waitUntil([&] { return docked(); }));
     click(Button3, 300000);
-    ASSERT_TRUE(waitUntil([&] { return f.trayMenu->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return ui::trayMenu(f)->isVisible(); }));
     QStringList items;
-    for (QAction *a : f.trayMenu->actions())
+    for (QAction *a : ui::trayMenu(f)->actions())
         items << a->text();
     EXPECT_EQ(items, (QStringList{"打开", "退出"}));
-    f.trayMenu->hide();
+    ui::trayMenu(f)->hide();
 }
 
 } // namespace

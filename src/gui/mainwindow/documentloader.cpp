@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
 
 namespace qm
 {
@@ -29,24 +28,6 @@ void DocumentLoader::showCharCount(const ReadingView *view)
 {
     v.charCountLabel->setText(charCountCaption(view->length()));
     v.charCountLabel->adjustSize(); // the label sizes itself to its caption
-}
-
-QString recentRowText(const QString &caption)
-{
-    const QString t = trimBlanks(caption);
-    return trimBlanks(t.mid(t.lastIndexOf(u'/') + 1));
-}
-
-void DocumentLoader::fillRecentList(bool saveBetween)
-{
-    v.recentList->clear();
-    if (saveBetween && saveHistory)
-        saveHistory();
-    QStringList rows;
-    rows.reserve(historyMenu.count());
-    for (int i = 0; i < historyMenu.count(); ++i)
-        rows.append(recentRowText(historyMenu.caption(i)));
-    v.recentList->addItems(rows);
 }
 
 void DocumentLoader::recordCaret()
@@ -76,8 +57,7 @@ DocumentLoader::Opened DocumentLoader::openDocument(const QString &path, IfMissi
         }
         // A missing path only resets the caption.
         state.currentFile = path;
-        if (setCaption)
-            setCaption(state.appTitle);
+        emit captionChanged(state.appTitle);
         return Opened::Missing;
     }
     // Read before anything changes: a file that cannot be read leaves the
@@ -95,8 +75,8 @@ DocumentLoader::Opened DocumentLoader::openDocument(const QString &path, IfMissi
     v.richView->setText(QString());
     recordCaret();
 
-    // Move or add the entry at the top of the history.
-    qint32 saved = 0;
+    // The entry moves to the top of the history, or a new one comes in
+    // there with no place read yet.
     int found = -1;
     for (int k = 1; k < historyMenu.count(); ++k) {
         if (trimBlanks(historyMenu.caption(k)) == state.currentFile) {
@@ -104,60 +84,61 @@ DocumentLoader::Opened DocumentLoader::openDocument(const QString &path, IfMissi
             break;
         }
     }
+    qint64 saved = 0;
+    HistoryItem top{state.currentFile, QStringLiteral("0")};
     if (found > 0) {
         saved = roundToInt32(leadingNumber(trimBlanks(historyMenu.tag(found)))).value_or(0);
-        const HistoryItem top{trimBlanks(historyMenu.caption(found)), historyMenu.tag(found)};
-        for (int j = found; j >= 2; --j) {
-            historyMenu.setCaption(j, historyMenu.caption(j - 1));
-            historyMenu.setTag(j, historyMenu.tag(j - 1));
-        }
-        historyMenu.setCaption(1, top.caption);
-        historyMenu.setTag(1, top.tag);
+        top = {trimBlanks(historyMenu.caption(found)), historyMenu.tag(found)};
     } else {
-        const int n = historyMenu.count() - 1;
         historyMenu.addItem({});
-        for (int j = n + 1; j >= 2; --j) {
-            historyMenu.setCaption(j, historyMenu.caption(j - 1));
-            historyMenu.setTag(j, historyMenu.tag(j - 1));
-        }
-        historyMenu.setCaption(1, state.currentFile);
-        historyMenu.setTag(1, QStringLiteral("0"));
+        found = historyMenu.count() - 1;
     }
+    for (int j = found; j >= 2; --j) {
+        historyMenu.setCaption(j, historyMenu.caption(j - 1));
+        historyMenu.setTag(j, historyMenu.tag(j - 1));
+    }
+    historyMenu.setCaption(1, top.caption);
+    historyMenu.setTag(1, top.tag);
 
     read.shown = true;
     state.document = std::move(read);
     const Document &doc = state.document;
 
     // Large files and .rtf in the rich view.
-    const bool rich = fileExtension(doc.path) == QLatin1String("rtf");
-    if (rich || isLargeFile(QFileInfo(doc.path).size())) {
-        v.plainView->hide();
-        v.richView->show();
-        v.richView->setFormattedText(doc.text, doc.runs);
-        showCharCount(v.richView);
-        v.richView->setCaret(saved);
-        v.plainView->setText(QString());
-    } else {
-        v.plainView->setText(doc.text);
-        showCharCount(v.plainView);
-        v.plainView->show();
-        v.richView->hide();
-        v.plainView->setCaret(saved);
-        v.richView->setText(QString());
-    }
+    const bool rich =
+        fileExtension(doc.path) == QLatin1String("rtf") || isLargeFile(QFileInfo(doc.path).size());
+    ReadingView *shown = rich ? v.richView : v.plainView;
+    ReadingView *other = rich ? v.plainView : v.richView;
+    if (rich)
+        shown->setFormattedText(doc.text, doc.runs);
+    else
+        shown->setText(doc.text);
+    showCharCount(shown);
+    shown->show();
+    other->hide();
+    shown->setCaret(saved);
+    other->setText(QString());
 
-    if (setCaption)
-        setCaption(state.currentFile);
+    emit captionChanged(state.currentFile);
     state.document.changed = false;
-    if (pointSideBarAt)
-        pointSideBarAt(state.currentFile);
-    fillRecentList(true);
+    emit opened(state.currentFile);
     if (historyMenu.tag(0).isEmpty())
         historyMenu.setTag(0, QString::number(state.recordedCaret));
     // From here on the recorded caret speaks of this document: a shutdown
     // before the next caret event must not store the last one's place here.
     state.recordedCaret = qint32(visibleView()->caret());
     return Opened::Shown;
+}
+
+DocumentLoader::Opened DocumentLoader::openAt(const QString &path, qint64 caret)
+{
+    state.recordedCaret = qint32(visibleView()->caret());
+    const Opened opened = openDocument(path);
+    if (opened == Opened::Unreadable)
+        return opened;
+    visibleView()->setCaret(caret);
+    state.recordedCaret = qint32(visibleView()->caret());
+    return opened;
 }
 
 } // namespace qm

@@ -1,16 +1,14 @@
 #pragma once
 // `openDocument`, the one way a document reaches the screen, and the small
-// procedures around it (`showCharCount`, `fillRecentList`).
+// procedures around it (`showCharCount`, `recordCaret`).
 
 #include "core/document.h"
 #include "core/readerstate.h"
 #include "gui/history/historymenu.h"
 
 #include <QObject>
-#include <functional>
 
 class QLabel;
-class QListWidget;
 class QWidget;
 
 namespace qm
@@ -23,7 +21,6 @@ struct ReaderViews {
     ReadingView *plainView = nullptr;
     ReadingView *richView = nullptr;
     QLabel *charCountLabel = nullptr;
-    QListWidget *recentList = nullptr;
 };
 
 class DocumentLoader : public QObject
@@ -46,22 +43,25 @@ public:
     // Reads the file and, when that worked, shows it. Leaves `recordedCaret`
     // at the caret of the document it shows.
     Opened openDocument(const QString &path, IfMissing ifMissing = IfMissing::ResetCaption);
+    // Opens `path` with the caret at `caret`, recording first where the
+    // document on screen was read; an unreadable file leaves that document
+    // and its caret.
+    Opened openAt(const QString &path, qint64 caret);
     // Stores `recordedCaret` as the place in the document on screen (history
     // item 1), once this run has shown that document.
     void recordCaret();
     void showCharCount(const ReadingView *view);
-    // `saveBetween`: the loader writes the history after the old rows are
-    // removed and before the new ones are added.
-    void fillRecentList(bool saveBetween = false);
 
     // The view that shows the document: `plainView` unless it is hidden.
     ReadingView *visibleView() const;
 
-    // Hooks the form fills in.
-    std::function<void(const QString &)> setCaption;
-    std::function<void(const QString &)>
-        pointSideBarAt;                // driveList and folderList to a file's folder
-    std::function<void()> saveHistory; // saveHistory
+signals:
+    // The window's caption: the document's path, or the program's title
+    // when the path asked for does not exist.
+    void captionChanged(const QString &caption);
+    // A document is on screen and first in the history; the recent list and
+    // the side bar follow it.
+    void opened(const QString &path);
 
 private:
     void reportUnreadable(const QString &path, ReadError error);
@@ -72,8 +72,5 @@ private:
     Dialogs &dialogs;
     QWidget *messageOwner;
 };
-
-// Row text of the recent list for a history caption: the file-name part.
-QString recentRowText(const QString &caption);
 
 } // namespace qm

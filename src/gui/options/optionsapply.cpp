@@ -5,6 +5,9 @@
 #include "gui/controls/aerobutton.h"
 #include "gui/controls/optionbutton.h"
 #include "gui/history/historymenu.h"
+#include "gui/navigation/navigation.h"
+#include "gui/sidebar/drivelist.h"
+#include "gui/sidebar/folderlist.h"
 #include "platform/paths.h"
 #include "textview/readingview.h"
 
@@ -93,12 +96,9 @@ void applyOptions(const OptionTargets &t, const Options &o, const OptionKeySet &
         state.resumePath = o.openPath;
     }
 
-    if (t.pointFileBrowser) {
-        if (trimBlanks(state.openPath).isEmpty())
-            t.pointFileBrowser(o.folderPath, o.folderPath);
-        else
-            t.pointFileBrowser(state.openPath, folderOf(state.openPath));
-    }
+    const bool noOpenPath = trimBlanks(state.openPath).isEmpty();
+    t.driveList->setDrive(noOpenPath ? o.folderPath : state.openPath);
+    t.folderList->setPath(noOpenPath ? o.folderPath : folderOf(state.openPath));
 
     if (has(taken, K::EditingOn))
         t.saveAction->setVisible(o.editingOn);
@@ -124,14 +124,8 @@ void applyOptions(const OptionTargets &t, const Options &o, const OptionKeySet &
         setBold(t.plainView, o.bold);
         setBold(t.richView, o.bold);
     }
-    if (has(taken, K::PageButtons)) {
-        const bool visible = o.pageButtons == PageButtonsMark::Shown;
-        t.nextPageButton->setVisible(visible);
-        t.previousPageButton->setVisible(visible);
-        const bool shown = !t.nextPageButton->isHidden();
-        t.pageButtonsAction->setChecked(shown);
-        *t.pageButtonsMark = shown ? PageButtonsMark::Shown : PageButtonsMark::Hidden;
-    }
+    if (has(taken, K::PageButtons))
+        t.navigation->showPageButtons(o.pageButtons == PageButtonsMark::Shown);
     if (has(taken, K::NextPageOpensNextFile))
         state.nextPageOpensNextFile = o.nextPageOpensNextFile;
     if (has(taken, K::Locked)) {
@@ -174,7 +168,7 @@ Options collectOptions(const OptionTargets &t)
     o.doubleLine = t.doubleLineOption->isChecked();
     o.resumeCaret = QString::number(state.recordedCaret);
     o.bold = t.boldAction->isChecked();
-    o.pageButtons = *t.pageButtonsMark;
+    o.pageButtons = t.navigation->pageButtonsMark();
     o.nextPageOpensNextFile = state.nextPageOpensNextFile;
     o.locked = t.plainView->isLocked();
     o.iconName = state.iconFile.isEmpty()
@@ -185,6 +179,33 @@ Options collectOptions(const OptionTargets &t)
     o.customIcon = state.customIcon;
     o.alwaysOnTop = t.alwaysOnTopAction->isChecked();
     return o;
+}
+
+void applyDefaults(const OptionTargets &t)
+{
+    const Options defaults;
+    ReaderState &state = *t.state;
+    t.chunkSizeField->setText(defaults.chunkSizeText);
+    t.intervalField->setText(defaults.intervalText);
+    const QString documents = specialFolderPath(5) + u'/';
+    t.driveList->setDrive(documents);
+    t.folderList->setPath(folderOf(documents));
+    t.sideBarAction->setChecked(true);
+    t.targetOptions[0]->setChecked(defaults.focusedTitleTarget);
+    t.singleLineOption->setChecked(defaults.singleLine);
+    t.saveAction->setVisible(defaults.editingOn);
+    t.editMenuAction->setVisible(defaults.editingOn);
+    t.historyMenu->setContinueEnabled(false);
+    state.alwaysOnTop = defaults.alwaysOnTop;
+    state.restMinutes = defaults.restMinutes;
+    t.navigation->showPageButtons(false);
+    t.navigation->setPageButtonsMark(defaults.pageButtons);
+    state.nextPageOpensNextFile = defaults.nextPageOpensNextFile;
+    state.arrowsOpenFiles = defaults.arrowsOpenFiles;
+    t.plainView->setLocked(defaults.locked);
+    t.richView->setLocked(defaults.locked);
+    state.readWhole = defaults.readWhole;
+    state.customIcon = defaults.customIcon;
 }
 
 void loadOptions(const OptionTargets &t, const QString &iniPath)

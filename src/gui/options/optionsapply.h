@@ -9,7 +9,6 @@
 #include <QColor>
 #include <QString>
 #include <array>
-#include <functional>
 
 class QAction;
 class QLineEdit;
@@ -18,8 +17,10 @@ class QRadioButton;
 namespace qm
 {
 
-class AeroButton;
+class DriveList;
+class FolderList;
 class HistoryMenu;
+class Navigation;
 class ReadingView;
 
 // What the settings are applied to and collected from.
@@ -36,13 +37,12 @@ struct OptionTargets {
     QRadioButton *doubleLineOption = nullptr;
     HistoryMenu *historyMenu = nullptr;
     QAction *boldAction = nullptr;
-    AeroButton *nextPageButton = nullptr;
-    AeroButton *previousPageButton = nullptr;
-    PageButtonsMark *pageButtonsMark = nullptr; // the next-page button's
-    QAction *pageButtonsAction = nullptr;
+    Navigation *navigation = nullptr; // the page buttons
     QAction *alwaysOnTopAction = nullptr;
-    // Points the file browser at a drive (any path on it) and a folder.
-    std::function<void(const QString &drivePath, const QString &folder)> pointFileBrowser;
+    QAction *sideBarAction = nullptr;
+    // The file browser, pointed at a drive and a folder.
+    DriveList *driveList = nullptr;
+    FolderList *folderList = nullptr;
 };
 
 QString optionsFilePath(); // Options.ini in the program folder
@@ -53,6 +53,8 @@ void applyOptions(const OptionTargets &t, const Options &values, const OptionKey
 // The values as the program holds them now.
 Options collectOptions(const OptionTargets &t);
 
+// The first run's values, while no settings file exists.
+void applyDefaults(const OptionTargets &t);
 void loadOptions(const OptionTargets &t, const QString &iniPath);
 // Returns false when the file could not be written.
 bool saveOptions(const OptionTargets &t, const QString &iniPath);

@@ -35,7 +35,7 @@ FloatingBar::FloatingBar(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus)
 {
-    setObjectName(QStringLiteral("FloatingBar"));
+    setObjectName(QStringLiteral("floatingBar"));
     // The window in front must stay in front: a title feed follows it.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
@@ -211,10 +211,8 @@ void FloatingBar::pauseClicked()
 
 void FloatingBar::endFeed()
 {
-    if (!m_control)
-        return;
-    m_control->setFeedRunning(false);
-    m_control->feedEnded();
+    if (m_control)
+        m_control->feedEnded();
 }
 
 void FloatingBar::stopFromBar()
@@ -236,8 +234,6 @@ void FloatingBar::lineTwoDoubleClicked()
 void FloatingBar::handleDoubleClicked()
 {
     stopFromBar();
-    if (m_control)
-        m_control->restoreTargetTitle();
 }
 
 // --- Mouse --------------------------------------------------------------------

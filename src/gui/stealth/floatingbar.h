@@ -23,11 +23,11 @@ public:
     // The step timer is on (a paused feed has it off).
     virtual bool feedRunning() const = 0;
     virtual void setFeedRunning(bool on) = 0;
-    // The feed is over: the main window's caption says so, its start button
-    // and target choice are enabled again, other windows get their titles
-    // back and the reading view's caret stands before the chunk shown last.
+    // The feed is over: the step timer stops, the main window's caption says
+    // so, its start button and target choice are enabled again, other
+    // windows get their titles back and the reading view's caret stands
+    // before the chunk shown last.
     virtual void feedEnded() = 0;
-    virtual void restoreTargetTitle() = 0;
     // A minimised target window comes back.
     virtual void restoreTargetWindow() = 0;
 };

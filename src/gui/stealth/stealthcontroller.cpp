@@ -1,5 +1,6 @@
 #include "gui/stealth/stealthcontroller.h"
 
+#include "gui/controls/aerobutton.h"
 #include "gui/controls/optionbutton.h"
 
 #include "core/numbers.h"
@@ -9,6 +10,7 @@
 #include "textview/readingview.h"
 
 #include <QAbstractButton>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,16 +35,29 @@ bool shown(const QWidget *w)
 
 } // namespace
 
-StealthController::StealthController(StealthParts parts_, ReaderState &m_, ForeignWindows &windows_,
-                                     Dialogs &dialogs_, std::unique_ptr<FloatingBar> bar,
-                                     QObject *parent)
-    : QObject(parent), parts(std::move(parts_)), state(m_), windows(windows_), dialogs(dialogs_),
-      m_bar(std::move(bar))
+StealthController::StealthController(QWidget *window, QWidget *client, ReadingView *plainView,
+                                     ReadingView *richView, QAction *stealthAction,
+                                     ReaderState &state_, ForeignWindows &windows_,
+                                     Dialogs &dialogs_)
+    : QObject(window), m_window(window), m_plainView(plainView), m_richView(richView),
+      state(state_), windows(windows_), dialogs(dialogs_), m_feedTimer(new QTimer(this)),
+      m_captureTimer(new QTimer(this)), m_bar(std::make_unique<FloatingBar>())
 {
+    setObjectName(QStringLiteral("stealthController"));
+    m_feedTimer->setObjectName(QStringLiteral("feedTimer"));
+    m_feedTimer->setInterval(1000);
+    m_captureTimer->setObjectName(QStringLiteral("captureTimer"));
+    m_captureTimer->setInterval(5000);
+    m_captureTimer->setSingleShot(true);
+    // The bar is a window of its own, not a child of the main window, so it
+    // stays up while the main window is hidden or minimised.
+    m_bar->hide();
     m_bar->setFeedControl(this);
-    parts.chunkSizeField->installEventFilter(this);
-    parts.intervalField->installEventFilter(this);
-    m_intervalMs = parts.feedTimer->interval();
+    buildPanel(client);
+    wirePanel(stealthAction);
+    m_chunkSizeField->installEventFilter(this);
+    m_intervalField->installEventFilter(this);
+    m_intervalMs = m_feedTimer->interval();
 }
 
 StealthController::~StealthController()
@@ -54,15 +69,14 @@ StealthController::~StealthController()
 
 feed::Target StealthController::target() const
 {
-    if (!parts.targetOptions[2]->isChecked())
+    if (!m_targetOptions[2]->isChecked())
         return feed::Target::Title;
-    return parts.doubleLineOption->isChecked() ? feed::Target::BarTwoLines
-                                               : feed::Target::BarOneLine;
+    return m_doubleLineOption->isChecked() ? feed::Target::BarTwoLines : feed::Target::BarOneLine;
 }
 
 void StealthController::setCaption(const QString &caption)
 {
-    parts.mainWindow->setWindowTitle(caption);
+    m_window->setWindowTitle(caption);
 }
 
 void StealthController::applyInterval(int ms)
@@ -70,29 +84,28 @@ void StealthController::applyInterval(int ms)
     m_intervalMs = ms;
     // A running feed takes the new pace at once.
     if (m_timerOn)
-        parts.feedTimer->start(ms == 0 ? kParkedMs : ms);
+        m_feedTimer->start(ms == 0 ? kParkedMs : ms);
     else
-        parts.feedTimer->setInterval(ms == 0 ? kParkedMs : ms);
+        m_feedTimer->setInterval(ms == 0 ? kParkedMs : ms);
 }
 
 void StealthController::setFeedRunning(bool on)
 {
     m_timerOn = on;
     if (on)
-        parts.feedTimer->start(m_intervalMs == 0 ? kParkedMs : m_intervalMs);
+        m_feedTimer->start(m_intervalMs == 0 ? kParkedMs : m_intervalMs);
     else
-        parts.feedTimer->stop();
+        m_feedTimer->stop();
 }
 
 void StealthController::enableTargets()
 {
-    for (QRadioButton *o : parts.targetOptions)
+    for (QRadioButton *o : m_targetOptions)
         o->setEnabled(true);
 }
 
 void StealthController::feedEnded()
 {
-    // The bar has switched the timer off and hides itself.
     finishFeed();
 }
 
@@ -106,7 +119,7 @@ void StealthController::writeTitle(WindowHandle window, const QString &text)
     if (!window)
         return;
     // The main window's own caption is no title to give back.
-    if (window != WindowHandle(parts.mainWindow->internalWinId()) && !m_held.count(window))
+    if (window != WindowHandle(m_window->internalWinId()) && !m_held.count(window))
         m_held[window].own = windows.windowTitle(window);
     windows.setWindowTitle(window, text);
     if (const auto it = m_held.find(window); it != m_held.end())
@@ -131,15 +144,12 @@ void StealthController::restoreTargetTitle()
 
 void StealthController::leaveCaretBeforeLastChunk()
 {
-    const auto caret = feed::stopCaret(*parts.feedPos, state.splitPartSize);
+    const auto caret = feed::stopCaret(m_feedPos, state.splitPartSize);
     if (!caret)
         return;
     // The place is the reading position too, so the history keeps it.
-    if (ViewStash *stash = parts.richStash ? parts.richStash() : nullptr) {
-        stash->caret = qMin<qint64>(*caret, stash->text.size());
-        state.recordedCaret = qint32(stash->caret);
-    }
-    for (ReadingView *view : {parts.plainView, parts.richView}) {
+    emit readingPlaceMoved(*caret);
+    for (ReadingView *view : {m_plainView, m_richView}) {
         if (shown(view)) {
             view->setCaret(*caret);
             state.recordedCaret = qint32(view->caret());
@@ -151,70 +161,70 @@ void StealthController::finishFeed()
 {
     setFeedRunning(false);
     setCaption(feed::finishedCaption());
-    parts.startButton->setEnabled(true);
+    m_startButton->setEnabled(true);
     restoreTargetTitle();
     m_bar->hide();
     enableTargets();
     leaveCaretBeforeLastChunk();
 }
 
-void StealthController::endFeedAtShutdown()
+void StealthController::answerShutdown()
 {
     if (m_bar->isVisible())
         finishFeed();
+    restoreTargetTitle();
+    // The bar goes with the program.
+    setFeedRunning(false);
+    m_bar->hide();
 }
 
 // --- Start, step, end, stop ---------------------------------------------------
 
 void StealthController::startFeed()
 {
-    ReadingView *view = shown(parts.plainView) ? parts.plainView : parts.richView;
+    ReadingView *view = shown(m_plainView) ? m_plainView : m_richView;
     const auto start = feed::start(view->text(), qint32(view->caret()));
     if (!start)
         return;
-    *parts.feedText = start->feedText;
-    if (shown(parts.plainView) || shown(parts.richView))
-        *parts.feedPos = start->feedPos;
+    m_feedText = start->feedText;
+    if (shown(m_plainView) || shown(m_richView))
+        m_feedPos = start->feedPos;
 
     // Values a field gives that no chunk or timer can take keep the
     // previous ones.
-    if (const auto size = feed::chunkSize(parts.chunkSizeField->text()))
+    if (const auto size = feed::chunkSize(m_chunkSizeField->text()))
         state.splitPartSize = *size;
-    if (const auto ms = feed::intervalMs(parts.intervalField->text()))
+    if (const auto ms = feed::intervalMs(m_intervalField->text()))
         m_intervalMs = *ms;
     setFeedRunning(true);
 
-    m_bar->setWindowIcon(parts.mainWindow->windowIcon());
-    m_bar->takeLook(parts.plainView->foreColor(), parts.plainView->backColor(),
-                    parts.plainView->font());
-    if (parts.targetOptions[2]->isChecked()) {
-        parts.targetOptions[0]->setEnabled(false);
-        parts.targetOptions[1]->setEnabled(false);
-        m_bar->showAsTextBar(parts.doubleLineOption->isChecked());
+    m_bar->setWindowIcon(m_window->windowIcon());
+    m_bar->takeLook(m_plainView->foreColor(), m_plainView->backColor(), m_plainView->font());
+    if (m_targetOptions[2]->isChecked()) {
+        m_targetOptions[0]->setEnabled(false);
+        m_targetOptions[1]->setEnabled(false);
+        m_bar->showAsTextBar(m_doubleLineOption->isChecked());
         m_bar->show();
-        if (parts.hideMain)
-            parts.hideMain();
+        emit hideWanted();
     } else {
         m_bar->showAsControlStrip();
-        if (parts.minimizeMain)
-            parts.minimizeMain();
+        emit minimiseWanted();
     }
-    parts.startButton->setEnabled(false);
+    m_startButton->setEnabled(false);
 }
 
 void StealthController::feedStep()
 {
     const WindowHandle previous = state.targetWindow;
     const feed::Target to = target();
-    const feed::Step s =
-        feed::step(*parts.feedText, *parts.feedPos, state.splitPartSize, to, *parts.feedChunk);
-    *parts.feedChunk = s.chunk;
+    const feed::Step s = feed::step(m_feedText, m_feedPos, state.splitPartSize, to, m_feedChunk);
+    m_feedChunk = s.chunk;
     if (s.finished) {
-        endOfText();
+        finishFeed();
         return;
     }
 
-    if (parts.targetOptions[0]->isChecked()) {
+    if (m_targetOptions[0]->isChecked()) {
         state.targetWindow = windows.foregroundWindow();
         // The window the text leaves gets its own title back.
         if (state.targetWindow != previous)
@@ -229,21 +239,16 @@ void StealthController::feedStep()
     } else {
         m_bar->writeLineOne(s.chunk, false);
     }
-    *parts.feedPos = s.feedPos;
+    m_feedPos = s.feedPos;
 
     if (s.caret)
-        parts.plainView->setCaret(*s.caret);
+        m_plainView->setCaret(*s.caret);
     setCaption(s.caption);
     // When the main window itself is in front, its caption replaces the
     // chunk in the same step.
     if (to == feed::Target::Title && state.targetWindow != 0 &&
-        state.targetWindow == WindowHandle(parts.mainWindow->internalWinId()))
+        state.targetWindow == WindowHandle(m_window->internalWinId()))
         windows.setWindowTitle(state.targetWindow, s.caption);
-}
-
-void StealthController::endOfText()
-{
-    finishFeed();
 }
 
 void StealthController::stopFeed()
@@ -263,7 +268,7 @@ void StealthController::targetChosen()
 {
     // Titles of other windows exist only for X11 clients; without an X server
     // the floating bar is the one target left.
-    if ((parts.targetOptions[0]->isChecked() || parts.targetOptions[1]->isChecked()) &&
+    if ((m_targetOptions[0]->isChecked() || m_targetOptions[1]->isChecked()) &&
         !windows.canWriteTitles()) {
         clearTargets();
         MessageRequest q;
@@ -272,33 +277,30 @@ void StealthController::targetChosen()
         q.title = QStringLiteral("提醒");
         q.buttons = MsgButtons::Ok;
         q.icon = MsgIcon::Warning;
-        dialogs.message(parts.mainWindow, q);
-        parts.lineCountFrame->setVisible(false);
+        dialogs.message(m_window, q);
+        m_lineCountFrame->setVisible(false);
         return;
     }
-    parts.lineCountFrame->setVisible(parts.targetOptions[2]->isChecked());
+    m_lineCountFrame->setVisible(m_targetOptions[2]->isChecked());
     if (m_timerOn)
         return;
-    if (!parts.targetOptions[1]->isChecked() || !shown(parts.stealthPanel))
+    if (!m_targetOptions[1]->isChecked() || !shown(m_panel))
         return;
-    if (parts.minimizeMain)
-        parts.minimizeMain();
+    emit minimiseWanted();
     MessageRequest q = notice(QStringLiteral("请打开欲指定的窗口，保持五秒钟"));
     q.buttons = MsgButtons::OkCancel;
-    if (dialogs.message(parts.mainWindow, q) == MsgResult::Ok) {
-        if (parts.minimizeMain)
-            parts.minimizeMain();
-        parts.captureTimer->start(5000);
+    if (dialogs.message(m_window, q) == MsgResult::Ok) {
+        emit minimiseWanted();
+        m_captureTimer->start(5000);
         return;
     }
-    if (parts.restoreMain)
-        parts.restoreMain();
+    emit restoreWanted();
     clearTargets();
 }
 
 void StealthController::clearTargets()
 {
-    for (QRadioButton *o : parts.targetOptions)
+    for (QRadioButton *o : m_targetOptions)
         clearOption(o);
 }
 
@@ -309,10 +311,9 @@ void StealthController::captureFrontWindow()
     restoreTargetTitle();
     state.targetWindow = windows.foregroundWindow();
     state.targetTitle = trimBlanks(windows.windowTitle(state.targetWindow));
-    parts.captureTimer->stop();
-    dialogs.message(parts.mainWindow, notice(QStringLiteral("窗口已经指定,请继续阅读")));
-    if (parts.restoreMain)
-        parts.restoreMain();
+    m_captureTimer->stop();
+    dialogs.message(m_window, notice(QStringLiteral("窗口已经指定,请继续阅读")));
+    emit restoreWanted();
 }
 
 void StealthController::singleLineChosen()
@@ -329,38 +330,38 @@ void StealthController::doubleLineChosen()
 
 void StealthController::intervalDown()
 {
-    if (const auto text = feed::text3AfterSpin(parts.intervalField->text(), feed::Direction::Down))
-        parts.intervalField->setText(*text);
+    if (const auto text = feed::text3AfterSpin(m_intervalField->text(), feed::Direction::Down))
+        m_intervalField->setText(*text);
 }
 
 void StealthController::intervalUp()
 {
-    if (const auto text = feed::text3AfterSpin(parts.intervalField->text(), feed::Direction::Up))
-        parts.intervalField->setText(*text);
+    if (const auto text = feed::text3AfterSpin(m_intervalField->text(), feed::Direction::Up))
+        m_intervalField->setText(*text);
 }
 
 void StealthController::chunkSizeEdited()
 {
-    if (const auto size = feed::chunkSizeAfterEdit(parts.chunkSizeField->text()))
+    if (const auto size = feed::chunkSizeAfterEdit(m_chunkSizeField->text()))
         state.splitPartSize = *size;
 }
 
 void StealthController::intervalEdited()
 {
-    if (const auto ms = feed::intervalMs(parts.intervalField->text()))
+    if (const auto ms = feed::intervalMs(m_intervalField->text()))
         applyInterval(*ms);
 }
 
 bool StealthController::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched != parts.chunkSizeField && watched != parts.intervalField) ||
+    if ((watched != m_chunkSizeField && watched != m_intervalField) ||
         event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     auto *field = static_cast<QLineEdit *>(watched);
     if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
         const auto dir = key->key() == Qt::Key_Up ? feed::Direction::Up : feed::Direction::Down;
-        if (field == parts.chunkSizeField) {
+        if (field == m_chunkSizeField) {
             field->setText(feed::text2AfterArrow(field->text(), dir));
         } else if (const auto text = feed::text3AfterArrow(field->text(), dir)) {
             field->setText(*text);

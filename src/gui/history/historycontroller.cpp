@@ -1,0 +1,194 @@
+#include "gui/history/historycontroller.h"
+
+#include "core/historyfile.h"
+#include "core/numbers.h"
+#include "core/savefile.h"
+#include "gui/history/historymenu.h"
+#include "gui/options/optionsapply.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QListWidget>
+
+#include <functional>
+
+namespace qm
+{
+
+namespace
+{
+// Enter in the recent list opens the row the arrow keys moved to, as a
+// click on it does; moving through the list opens nothing (every open
+// refills the list).
+class EnterOpensRow final : public QObject
+{
+public:
+    EnterOpensRow(QListWidget *list, std::function<void()> open)
+        : QObject(list), m_open(std::move(open))
+    {
+        list->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        m_open();
+        return true;
+    }
+
+private:
+    std::function<void()> m_open;
+};
+
+// Row text of the recent list for a history caption: the file-name part.
+QString recentRowText(const QString &caption)
+{
+    const QString t = trimBlanks(caption);
+    return trimBlanks(t.mid(t.lastIndexOf(u'/') + 1));
+}
+} // namespace
+
+HistoryController::HistoryController(ReaderState &state_, QMenu *recentMenu, QWidget *sideBar,
+                                     Dialogs &dialogs_, QWidget *owner)
+    : QObject(owner), state(state_), dialogs(dialogs_), m_owner(owner),
+      m_menu(new HistoryMenu(recentMenu, this)), m_recentList(new QListWidget(sideBar))
+{
+    setObjectName(QStringLiteral("history"));
+    m_menu->setObjectName(QStringLiteral("historyMenu"));
+    m_recentList->setObjectName(QStringLiteral("recentList"));
+    m_recentList->setAccessibleName(QStringLiteral("最近阅读"));
+    m_recentList->hide();
+
+    connect(m_menu, &HistoryMenu::itemClicked, this, &HistoryController::openEntry);
+    connect(m_menu, &HistoryMenu::clearClicked, this, [this] {
+        clear();
+        emit cleared();
+        reportWriteFailures();
+    });
+    // A row of the recent list stands for the history item of the same index.
+    auto openSelectedRow = [this] {
+        const QList<QListWidgetItem *> selected = m_recentList->selectedItems();
+        if (selected.isEmpty())
+            return;
+        openEntry(m_recentList->row(selected.first()));
+    };
+    connect(m_recentList, &QListWidget::itemClicked, this, openSelectedRow);
+    new EnterOpensRow(m_recentList, openSelectedRow);
+}
+
+QString HistoryController::filePath()
+{
+    return programFolder() + QStringLiteral("Lishi.ly");
+}
+
+bool HistoryController::save()
+{
+    QList<HistoryEntry> entries;
+    entries.reserve(m_menu->count() - 1);
+    for (int i = 1; i < m_menu->count(); ++i)
+        entries.append({trimBlanks(m_menu->caption(i)), trimBlanks(m_menu->tag(i))});
+    // A refused write (read-only folder, full disk) leaves the old file and
+    // the menu in memory as they are.
+    return writeHistoryFile(filePath(), entries);
+}
+
+void HistoryController::saveAndReport()
+{
+    save();
+    reportWriteFailures();
+}
+
+void HistoryController::load()
+{
+    if (!m_leftoversChecked) {
+        m_leftoversChecked = true;
+        const QFileInfo history(filePath());
+        removeSaveLeftovers(history.absolutePath(),
+                            {history.fileName(), QFileInfo(optionsFilePath()).fileName()});
+    }
+    if (!FileExists(filePath()))
+        return;
+    const QList<HistoryEntry> entries = readHistoryFile(filePath());
+    // Entries the menu already holds beyond the file's stay, as they would
+    // if the file's were written over them one by one.
+    QList<HistoryItem> items;
+    items.reserve(qMax(entries.size(), qsizetype(m_menu->count() - 1)));
+    for (const HistoryEntry &e : entries)
+        items.append({e.path, e.tag});
+    for (int i = int(entries.size()) + 1; i < m_menu->count(); ++i)
+        items.append(m_menu->item(i));
+    m_menu->setEntries(items);
+}
+
+void HistoryController::refresh()
+{
+    saveAndReport();
+    load();
+}
+
+void HistoryController::openEntry(int k)
+{
+    if (k < 0 || k >= m_menu->count())
+        return;
+    state.openPath = trimBlanks(m_menu->caption(k));
+    // Read before anything moves: opening reorders the items.
+    const qint64 caret = roundToInt32(leadingNumber(trimBlanks(m_menu->tag(k)))).value_or(0);
+    const QString path = state.openPath != kContinueCaption ? state.openPath : state.resumePath;
+    emit openRequested(path, caret);
+}
+
+void HistoryController::fillRecentList(bool saveBetween)
+{
+    m_recentList->clear();
+    if (saveBetween)
+        saveAndReport();
+    QStringList rows;
+    rows.reserve(m_menu->count());
+    for (int i = 0; i < m_menu->count(); ++i)
+        rows.append(recentRowText(m_menu->caption(i)));
+    m_recentList->addItems(rows);
+}
+
+void HistoryController::clear()
+{
+    m_menu->removeEntries();
+    QFile::remove(filePath());
+    m_menu->setCaption(0, kContinueCaption);
+    m_menu->setTag(0, QString());
+}
+
+void HistoryController::reportWriteFailures()
+{
+    const QList<WriteFailure> failures = takeWriteFailures();
+    // Once a run: a folder that refused one write refuses the next too.
+    if (failures.isEmpty() || m_writeFailureReported)
+        return;
+    m_writeFailureReported = true;
+    QString text = QStringLiteral("以下文件无法保存，其中的阅读记录或设置仍是上次保存的内容：");
+    for (const WriteFailure &f : failures) {
+        text += QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(f.path) +
+                QStringLiteral("\r\n") + f.reason;
+    }
+    MessageRequest m;
+    m.text = text;
+    m.title = QStringLiteral("提醒");
+    m.icon = MsgIcon::Warning;
+    dialogs.message(m_owner, m);
+}
+
+void HistoryController::answerShutdown()
+{
+    emit writtenAtShutdown(save());
+}
+
+} // namespace qm
