@@ -21,28 +21,28 @@ bool fitsInt32(qint64 value)
 
 // a + b - c as 32-bit arithmetic evaluated left to right: empty when either
 // partial result leaves 32 bits.
-std::optional<qint32> addThenSubtract(qint32 a, qint32 b, qint32 c)
+std::optional<qint64> addThenSubtract(qint64 a, qint32 b, qint32 c)
 {
-    const qint64 sum = qint64(a) + b;
-    if (!fitsInt32(sum))
+    const qint64 sum = a + b;
+    if (!fitsInt32(a) || !fitsInt32(sum))
         return std::nullopt;
     const qint64 result = sum - c;
     if (!fitsInt32(result))
         return std::nullopt;
-    return qint32(result);
+    return result;
 }
 
 // feedPos - splitPartSize - 2; a negative caret is refused like one that leaves
 // 32 bits.
-std::optional<qint32> caretBefore(qint32 feedPos, qint32 chunkSize)
+std::optional<qint64> caretBefore(qint64 feedPos, qint32 chunkSize)
 {
-    const qint64 difference = qint64(feedPos) - chunkSize;
-    if (!fitsInt32(difference))
+    const qint64 difference = feedPos - chunkSize;
+    if (!fitsInt32(feedPos) || !fitsInt32(difference))
         return std::nullopt;
     const qint64 caret = difference - 2;
     if (caret < 0 || !fitsInt32(caret))
         return std::nullopt;
-    return qint32(caret);
+    return caret;
 }
 
 std::optional<int> intervalFor(double seconds)
@@ -65,15 +65,15 @@ QString finishedCaption()
     return QStringLiteral("安全阅读结束");
 }
 
-std::optional<Start> start(const QString &viewText, qint32 caret)
+std::optional<Start> start(const QString &viewText, qint64 caret)
 {
     if (viewText.isEmpty())
         return std::nullopt;
-    const qint32 pos = caret == std::numeric_limits<qint32>::max() ? caret : caret + 1;
+    const qint64 pos = caret >= kInt32Max ? caret : caret + 1;
     return Start{trimBlanks(viewText), pos};
 }
 
-Step step(const QString &feedText, qint32 feedPos, qint32 chunkSize, Target target,
+Step step(const QString &feedText, qint64 feedPos, qint32 chunkSize, Target target,
           const QString &previousChunk)
 {
     Step result;
@@ -110,7 +110,7 @@ Step step(const QString &feedText, qint32 feedPos, qint32 chunkSize, Target targ
     return result;
 }
 
-std::optional<qint32> stopCaret(qint32 feedPos, qint32 chunkSize)
+std::optional<qint64> stopCaret(qint64 feedPos, qint32 chunkSize)
 {
     return caretBefore(feedPos, chunkSize);
 }

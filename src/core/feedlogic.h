@@ -25,13 +25,13 @@ enum class Target { Title, BarOneLine, BarTwoLines };
 // What starting a feed takes from the visible reading view.
 struct Start {
     QString feedText; // the view's text, outer U+0020 blanks removed
-    qint32 feedPos;   // 1-based position of the next chunk: the caret + 1
+    qint64 feedPos;   // 1-based position of the next chunk: the caret + 1
 };
 
 // Empty when the view's text is empty (the start then does nothing). The
 // caret is the view's 0-based caret offset in its untrimmed text, so with k
 // leading blanks every caret written back stands k characters further left.
-std::optional<Start> start(const QString &viewText, qint32 caret);
+std::optional<Start> start(const QString &viewText, qint64 caret);
 
 // The outcome of one step of the feed timer.
 struct Step {
@@ -44,9 +44,9 @@ struct Step {
     // empty.
     QString chunk;
     // feedPos after the step.
-    qint32 feedPos = 0;
+    qint64 feedPos = 0;
     // The plain view's new caret (0-based); empty when the caret stays.
-    std::optional<qint32> caret;
+    std::optional<qint64> caret;
     // MainWindow's caption after the step.
     QString caption;
 };
@@ -56,16 +56,17 @@ struct Step {
 // comes only once feedPos has passed the length plus chunkSize, so every
 // feed shows one (in the one-line bar one or two) empty chunk before it
 // ends. A chunk that cannot be cut (feedPos below 1, chunkSize negative)
-// leaves previousChunk in place; arithmetic that leaves 32 bits is skipped
-// (position and caret stay), and an end test that would overflow ends the
-// feed.
-Step step(const QString &feedText, qint32 feedPos, qint32 chunkSize, Target target,
+// leaves previousChunk in place; positions are text offsets, but their
+// arithmetic keeps to 32 bits as the feed always did: a result beyond is
+// skipped (position and caret stay), and an end test that would overflow
+// ends the feed.
+Step step(const QString &feedText, qint64 feedPos, qint32 chunkSize, Target target,
           const QString &previousChunk);
 
 // The caret the stop command gives the visible view: one character before the
 // chunk shown last (two in the one-line bar). Empty when negative: the caret
 // stays.
-std::optional<qint32> stopCaret(qint32 feedPos, qint32 chunkSize);
+std::optional<qint64> stopCaret(qint64 feedPos, qint32 chunkSize);
 
 // --- The parameter fields ----------------------------------------------------
 // chunkSizeField holds the characters per step, intervalField the seconds per step (locked:

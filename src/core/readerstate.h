@@ -12,7 +12,7 @@ namespace qm
 
 struct ReaderState {
     QString currentFile;      // path of the current document (kept even when missing)
-    qint32 recordedCaret = 0; // caret last recorded for the current document
+    qint64 recordedCaret = 0; // caret last recorded for the current document
     bool readWhole = false;   // true: whole-file read; false: line by line
     QString appTitle;
     bool nextPageOpensNextFile = false;

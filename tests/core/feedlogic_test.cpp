@@ -19,13 +19,13 @@ using namespace qm::test;
 
 struct FeedRun {
     QStringList shown;                         // chunk of every step that did not end
-    std::vector<std::optional<qint32>> carets; // caret of every such step
+    std::vector<std::optional<qint64>> carets; // caret of every such step
     bool finished = false;
     QString finalCaption;
 };
 
 // Drives the feed like the step timer: one step per event until it ends.
-FeedRun feedUntilEnd(const QString &text, qint32 feedPos, qint32 chunkSize, Target target,
+FeedRun feedUntilEnd(const QString &text, qint64 feedPos, qint32 chunkSize, Target target,
                      int maxSteps = 100)
 {
     FeedRun run;
@@ -99,17 +99,17 @@ TEST(FeedStep, CaretStandsJustBeforeTheChunkShown)
     // Caret 0: the first step computes -1, which is refused; the second chunk
     // began at offset 30, so the caret goes to 29.
     const FeedRun title = feedUntilEnd(t, 1, 30, Target::Title);
-    const std::vector<std::optional<qint32>> titleCarets{std::nullopt, 29, 59, 89, 119};
+    const std::vector<std::optional<qint64>> titleCarets{std::nullopt, 29, 59, 89, 119};
     EXPECT_EQ(title.carets, titleCarets);
 
     // The one-line step is one shorter: two characters before its chunk.
     const FeedRun bar = feedUntilEnd(t, 1, 30, Target::BarOneLine);
-    const std::vector<std::optional<qint32>> barCarets{std::nullopt, 27, 56, 85, 114};
+    const std::vector<std::optional<qint64>> barCarets{std::nullopt, 27, 56, 85, 114};
     EXPECT_EQ(bar.carets, barCarets);
 
-    EXPECT_EQ(stopCaret(61, 30), std::optional<qint32>(29));
+    EXPECT_EQ(stopCaret(61, 30), std::optional<qint64>(29));
     EXPECT_EQ(stopCaret(31, 30), std::nullopt);
-    EXPECT_EQ(stopCaret(2, 0), std::optional<qint32>(0));
+    EXPECT_EQ(stopCaret(2, 0), std::optional<qint64>(0));
 }
 
 TEST(FeedStep, LeadingBlanksOfTheViewShiftEveryCaret)
@@ -139,7 +139,7 @@ TEST(FeedStep, ChunksLoseLineBreaksAndOuterBlanksOnly)
     struct Case {
         const char *name;
         QString text;
-        qint32 feedPos;
+        qint64 feedPos;
         qint32 chunkSize;
         QString shown;
     };
@@ -174,7 +174,7 @@ TEST(FeedStep, SizesThatNeverEnd)
     EXPECT_FALSE(s.finished);
     EXPECT_EQ(s.chunk, QString());
     EXPECT_EQ(s.feedPos, 5);
-    EXPECT_EQ(s.caret, std::optional<qint32>(3));
+    EXPECT_EQ(s.caret, std::optional<qint64>(3));
 
     s = step(t, 5, 0, Target::BarOneLine, QString());
     EXPECT_EQ(s.feedPos, 4);
@@ -192,7 +192,7 @@ TEST(FeedStep, SizesThatNeverEnd)
     EXPECT_FALSE(s.finished);
     EXPECT_EQ(s.chunk, QStringLiteral("上一块"));
     EXPECT_EQ(s.feedPos, 46);
-    EXPECT_EQ(s.caret, std::optional<qint32>(48));
+    EXPECT_EQ(s.caret, std::optional<qint64>(48));
 }
 
 TEST(FeedStep, EndsAtTheEndAndOnOverflow)

@@ -305,7 +305,7 @@ TEST_F(HistoryOptionsTest, AFullRunContinuesReadingAfterARestart)
         MainWindow &f = start(novel);
         EXPECT_FALSE(ui::historyMenu(f)->action(0)->isEnabled()); // first run: no settings yet
         ui::plainView(f)->setCaret(1234);
-        f.state().recordedCaret = qint32(ui::plainView(f)->caret());
+        f.state().recordedCaret = ui::plainView(f)->caret();
         EXPECT_TRUE(quit());
         form.reset();
     }

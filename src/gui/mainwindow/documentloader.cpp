@@ -126,18 +126,18 @@ DocumentLoader::Opened DocumentLoader::openDocument(const QString &path, IfMissi
         historyMenu.setTag(0, QString::number(state.recordedCaret));
     // From here on the recorded caret speaks of this document: a shutdown
     // before the next caret event must not store the last one's place here.
-    state.recordedCaret = qint32(visibleView()->caret());
+    state.recordedCaret = visibleView()->caret();
     return Opened::Shown;
 }
 
 DocumentLoader::Opened DocumentLoader::openAt(const QString &path, qint64 caret)
 {
-    state.recordedCaret = qint32(visibleView()->caret());
+    state.recordedCaret = visibleView()->caret();
     const Opened opened = openDocument(path);
     if (opened == Opened::Unreadable)
         return opened;
     visibleView()->setCaret(caret);
-    state.recordedCaret = qint32(visibleView()->caret());
+    state.recordedCaret = visibleView()->caret();
     return opened;
 }
 

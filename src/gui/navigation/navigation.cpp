@@ -64,7 +64,7 @@ Navigation::Navigation(ReaderState &state_, DocumentLoader &loader_, const Histo
     for (ReadingView *view : {parts.plainView, parts.richView}) {
         // The key is not consumed: the view handles it afterwards as usual.
         connect(view, &ReadingView::keyPressed, this, [this, view](int key, Qt::KeyboardModifiers) {
-            state.recordedCaret = qint32(view->caret());
+            state.recordedCaret = view->caret();
             if (const int step =
                     arrowStep(key, state.arrowsOpenFiles, parts.saveAction->isVisible()))
                 stepSeries(step);
@@ -72,9 +72,9 @@ Navigation::Navigation(ReaderState &state_, DocumentLoader &loader_, const Histo
                 emit minimiseWanted();
         });
         connect(view, &ReadingView::mousePressed, this,
-                [this, view] { state.recordedCaret = qint32(view->caret()); });
+                [this, view] { state.recordedCaret = view->caret(); });
         connect(view, &ReadingView::focusLost, this,
-                [this, view] { state.recordedCaret = qint32(view->caret()); });
+                [this, view] { state.recordedCaret = view->caret(); });
         connect(view, &ReadingView::doubleClicked, this, &Navigation::minimiseWanted);
     }
     wireHover();

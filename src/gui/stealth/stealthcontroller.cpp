@@ -152,7 +152,7 @@ void StealthController::leaveCaretBeforeLastChunk()
     for (ReadingView *view : {m_plainView, m_richView}) {
         if (shown(view)) {
             view->setCaret(*caret);
-            state.recordedCaret = qint32(view->caret());
+            state.recordedCaret = view->caret();
         }
     }
 }
@@ -183,7 +183,7 @@ void StealthController::answerShutdown()
 void StealthController::startFeed()
 {
     ReadingView *view = shown(m_plainView) ? m_plainView : m_richView;
-    const auto start = feed::start(view->text(), qint32(view->caret()));
+    const auto start = feed::start(view->text(), view->caret());
     if (!start)
         return;
     m_feedText = start->feedText;

@@ -142,7 +142,7 @@ private:
 
     // The feed: the text it serves, the place reached and the chunk shown last.
     QString m_feedText;
-    qint32 m_feedPos = 0;
+    qint64 m_feedPos = 0;
     QString m_feedChunk;
     bool m_timerOn = false;
     int m_intervalMs = 1000;

@@ -171,7 +171,7 @@ void TrayController::moveStashedCaret(qint64 caret)
     if (!m_stash)
         return;
     m_stash->caret = qMin<qint64>(caret, m_stash->text.size());
-    state.recordedCaret = qint32(m_stash->caret);
+    state.recordedCaret = m_stash->caret;
 }
 
 void TrayController::restoreFromTray()
