@@ -124,6 +124,25 @@ protected:
         return QRect(x, y, a.width, a.height);
     }
 
+    // ICCCM: the window manager marks a window it gave up Withdrawn or
+    // takes its WM_STATE away.
+    bool withdrawn(QWidget *w)
+    {
+        const Atom wmState = XInternAtom(display, "WM_STATE", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        if (XGetWindowProperty(display, Window(w->winId()), wmState, 0, 2, False, wmState, &type,
+                               &format, &count, &after, &data) != Success)
+            return false;
+        const bool gone = type == None || count == 0 ||
+                          (format == 32 && reinterpret_cast<long *>(data)[0] == WithdrawnState);
+        if (data)
+            XFree(data);
+        return gone;
+    }
+
     // Moves a window the way a pager or the user's drag through the window
     // manager does, without the program asking for it.
     void moveThroughWindowManager(QWidget *w, int x, int y)
@@ -183,16 +202,31 @@ TEST_F(RestorePlaceX11, TheWindowComesBackFromTheTrayWhereItWasWithTheKeyboardIn
 
     f.showMinimized();
     ASSERT_TRUE(waitUntil([&] { return f.isHidden() && !serverGeometry(&f).isValid(); }));
+    // The window manager is done with the minimise and the withdrawal (as
+    // it is long before a person double-clicks the tray); a state change
+    // of the minimise that came late would hide the window again.
+    ASSERT_TRUE(waitUntil([&] { return withdrawn(&f); }));
     emit ui::trayIcon(f)->activated(QSystemTrayIcon::DoubleClick);
     ASSERT_TRUE(waitUntil([&] { return serverGeometry(&f).isValid(); }));
     // Without a click on the tray the window manager does not hand over the
     // focus on the program's request; a pager's request stands in for it.
-    activateThroughWindowManager(&f);
-    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == f.windowHandle(); }));
+    // The request is sent again until it takes: one that comes before the
+    // window manager has taken the window back in is dropped.
+    QDeadlineTimer resend(0);
+    ASSERT_TRUE(waitUntil([&] {
+        if (QGuiApplication::focusWindow() == f.windowHandle())
+            return true;
+        if (resend.hasExpired()) {
+            activateThroughWindowManager(&f);
+            resend.setRemainingTime(300);
+        }
+        return false;
+    }));
     // Let the window manager finish placing it.
-    QDeadlineTimer settleTime(500);
-    waitUntil([&] { return settleTime.hasExpired(); }, 1000);
-    EXPECT_EQ(serverGeometry(&f), before);
+    QDeadlineTimer settleTime(800);
+    waitUntil([&] { return settleTime.hasExpired(); }, 1500);
+    EXPECT_EQ(serverGeometry(&f), before) << "hidden " << f.isHidden() << " min " << f.isMinimized()
+                                          << " state " << int(f.windowState());
     EXPECT_EQ(f.geometry(), before);
     // Keys to the window go to its focus widget.
     EXPECT_EQ(f.focusWidget(), ui::richView(f));

@@ -98,15 +98,18 @@ bool TrayController::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::WindowStateChange:
-        // Hidden once the minimise has completed, not in the middle of it.
-        if (m_window->isMinimized() && trayAvailable())
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (m_window->isMinimized())
-                        minimizeToTray();
-                },
-                Qt::QueuedConnection);
+        // Hidden once the minimise has completed, not in the middle of it;
+        // and a minimise the window manager reports just after a restore is
+        // the echo of the one before unless it lasts.
+        if (m_window->isMinimized() && trayAvailable()) {
+            constexpr qint64 echoMs = 500;
+            const qint64 wait =
+                m_sinceRestore.isValid() ? qMax<qint64>(0, echoMs - m_sinceRestore.elapsed()) : 0;
+            QTimer::singleShot(int(wait), this, [this] {
+                if (m_window->isMinimized() && !m_window->isHidden())
+                    minimizeToTray();
+            });
+        }
         break;
     default:
         break;
@@ -200,6 +203,7 @@ void TrayController::restoreFromTray()
     m_window->raise();
     m_window->activateWindow();
     m_window->update();
+    m_sinceRestore.start();
     // The rich view was hidden while set aside, which sent the focus on to
     // the side bar.
     emit restored();

@@ -4,6 +4,7 @@
 // hidden, the rich view's content is set aside and the tray is watched: the
 // window comes back should the tray go away.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QRect>
 #include <memory>
@@ -81,6 +82,9 @@ private:
     QAction *m_exitAction;
     QSystemTrayIcon *m_icon = nullptr;
     QTimer *m_watch;
+    // Since the window last came back from the tray: a window manager may
+    // still report the old minimise for a moment after that.
+    QElapsedTimer m_sinceRestore;
     std::unique_ptr<ViewStash> m_stash;
     // Where the window stood when it last left the screen, so it comes back
     // there rather than where the window manager would place a new window.
