@@ -7,6 +7,8 @@
 #include "textview/readingview.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -60,9 +62,14 @@ protected:
         form->start(QString());
         return *form;
     }
+    // A minimise soon after a restore takes effect once the window
+    // manager's echo of the earlier one would have passed.
     void minimise(MainWindow &f)
     {
         f.showMinimized();
+        QDeadlineTimer bound(3000);
+        while (!f.isHidden() && f.isMinimized() && !bound.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         settle();
     }
 };
