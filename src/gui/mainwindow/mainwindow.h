@@ -157,6 +157,9 @@ public:
     class FloatingBar *floatingBar = nullptr;   // the floating text bar, hidden at start
     class StealthController *stealth = nullptr; // stealthPanel's handlers, feedTimer, captureTimer
 
+    // text tools: the text-management window and the script conversion
+    class TextTools *textTools = nullptr;
+
 signals:
     // The shutdown ran and the window closed: the program ends.
     void closed();
@@ -174,6 +177,7 @@ private:
     void wireOptions();
     void wireNavigation();
     void wireStealth();
+    void wireTextTools();
     void registerTray();
 
     void buildMenus();
