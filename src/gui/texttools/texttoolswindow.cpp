@@ -71,7 +71,10 @@ bool partSizeKeyAccepted(const QKeyEvent *event)
 } // namespace
 
 TextToolsWindow::TextToolsWindow(const TextToolsLinks &links, QWidget *owner)
-    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    // A tool window of the main window: a dialog to the window manager, so
+    // it stays above its owner and out of the task bar; fixed in size, with
+    // no maximise button.
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                          Qt::WindowCloseButtonHint),
       m_links(links)
@@ -111,7 +114,7 @@ void TextToolsWindow::build()
     place(m_hintLabel, 180, 120);
 
     m_sizeLabel = new QLabel(this);
-    named(m_sizeLabel, "sizeLabel", QStringLiteral("大小"));
+    named(m_sizeLabel, "sizeLabel");
     m_sizeLabel->setFont(songti(12, true));
     m_sizeLabel->setStyleSheet(QStringLiteral("color: rgb(128,0,0);"));
     // At the top of the hint, to its right, wide enough for "约59K".
