@@ -90,6 +90,10 @@ TEST(PartCutter, BlanksAtTheEndsOfTextChunksAndCarriedTextAreDropped)
     // between chunks 2 and 3 is gone, the one inside "d ef" stays.
     EXPECT_EQ(bodies(QStringLiteral(" ab。 cd ef gh "), 5),
               (QStringList{QStringLiteral("ab。"), QStringLiteral("c"), QStringLiteral("d efgh")}));
+    // A chunk's own leading blank goes before it meets the carried text:
+    // chunk 2 " d。e" joins "c" as "cd。".
+    EXPECT_EQ(bodies(QStringLiteral("ab。c d。ef"), 4),
+              (QStringList{QStringLiteral("ab。"), QStringLiteral("cd。"), QStringLiteral("ef")}));
     // Only U+0020 is a blank: the ideographic space stays (the one chunk
     // has no mark and is carried whole into the last part).
     EXPECT_EQ(bodies(QStringLiteral("\u3000甲乙\u3000"), 4),
