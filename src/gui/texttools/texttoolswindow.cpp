@@ -74,7 +74,7 @@ TextToolsWindow::TextToolsWindow(const TextToolsLinks &links, QWidget *owner)
     // A tool window of the main window: a dialog to the window manager, so
     // it stays above its owner and out of the task bar; fixed in size, with
     // no maximise button.
-    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                          Qt::WindowCloseButtonHint),
       m_links(links)
@@ -339,7 +339,7 @@ void TextToolsWindow::unloadAtShutdown()
 
 void TextToolsWindow::closeEvent(QCloseEvent *event)
 {
-    QWidget::closeEvent(event);
+    QDialog::closeEvent(event);
     if (m_links.restoreMainWindow)
         m_links.restoreMainWindow();
     m_loaded = false;
@@ -364,7 +364,7 @@ bool TextToolsWindow::eventFilter(QObject *watched, QEvent *event)
                     return true;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
 }
 
 void TextToolsWindow::split()

@@ -4,10 +4,12 @@
 // and file lists follow the main window's side bar and lead it in turn.
 // Loaded hidden with the main window; "退 出" hides it as it is, the close
 // box brings the main window back and has the next opening start afresh.
+// A QDialog, so the desktop (and a screen reader) sees a dialog of the
+// main window.
 
 #include <QColor>
+#include <QDialog>
 #include <QIcon>
-#include <QWidget>
 #include <functional>
 
 class QCheckBox;
@@ -45,7 +47,7 @@ struct TextToolsLinks {
     std::function<void()> focusMainWindow;
 };
 
-class TextToolsWindow : public QWidget
+class TextToolsWindow : public QDialog
 {
     Q_OBJECT
 public:
