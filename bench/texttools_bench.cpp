@@ -101,7 +101,7 @@ void convertWhole(benchmark::State &state, Script target, const QString &text)
     QString out;
     out.reserve(text.size());
     for (qsizetype from = 0; from < text.size();) {
-        const qsizetype to = ScriptConverter::nextPiece(text, from, 1 << 17);
+        const qsizetype to = ScriptConverter::nextPiece(text, from, 1 << 15);
         out += tables.convert(QStringView(text).mid(from, to - from)).value_or(QString());
         from = to;
     }

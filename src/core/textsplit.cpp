@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -118,16 +117,14 @@ QString makePartFolder(const QString &folder, const QString &name)
 bool writePart(const QString &partFolder, qsizetype number, QStringView body,
                codepage::Encoding encoding)
 {
+    // A plain rewrite, not a safe save: a part is made again by splitting
+    // again, and syncing every one of a thousand parts to disk would make a
+    // split many times slower.
     const QByteArray bytes = codepage::encodeDocument(partFileText(body), encoding);
-    QSaveFile file(QDir(partFolder).filePath(partFileName(number)));
-    if (!file.open(QIODevice::WriteOnly))
+    QFile file(QDir(partFolder).filePath(partFileName(number)));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    // commit() ignores a failed flush while closing; flush and check first.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return file.write(bytes) == bytes.size() && file.flush();
 }
 
 } // namespace qm

@@ -412,7 +412,7 @@ TEST_F(TextToolsTest, ConversionOfALongTextGoesInPiecesAndStaysWhole)
     // Pieces end at line breaks: the phrase "头发" at every break is
     // converted as one.
     QString text;
-    for (int i = 0; text.size() < 140000; ++i)
+    for (int i = 0; text.size() < 70000; ++i)
         text += QStringLiteral("第%1段头发\r\n头发").arg(i);
     form->plainView->setText(text);
     form->richView->setText(QString());

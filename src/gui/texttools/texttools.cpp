@@ -13,8 +13,9 @@ namespace qm
 
 namespace
 {
-// Characters converted per step: a few dozen milliseconds of work.
-constexpr qsizetype kPieceSize = 1 << 17;
+// Characters converted per step: a few dozen milliseconds of OpenCC's work,
+// so the window keeps answering.
+constexpr qsizetype kPieceSize = 1 << 15;
 } // namespace
 
 TextTools::TextTools(const TextToolsLinks &links, ReadingView *plainView, ReadingView *richView,
