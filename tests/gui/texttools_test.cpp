@@ -385,6 +385,17 @@ TEST_F(TextToolsTest, QuitHidesAsItIsCloseBoxStartsAfresh)
     EXPECT_EQ(partSize->text(), QStringLiteral("30000"));
 }
 
+TEST_F(TextToolsTest, StaysOnTopWhileTheReaderDoes)
+{
+    for (bool onTop : {true, false}) {
+        form->state.alwaysOnTop = onTop;
+        form->textToolsAction->trigger();
+        EXPECT_EQ(bool(tools->windowFlags() & Qt::WindowStaysOnTopHint), onTop);
+        EXPECT_TRUE(tools->isVisible());
+        press("quitButton");
+    }
+}
+
 TEST_F(TextToolsTest, ConversionTurnsBothViewsWhicheverShows)
 {
     const QString simplified = QStringLiteral("头发发展，ABC 123。𠮷😀");
