@@ -190,9 +190,9 @@ TEST(SplitSource, PartsAreWrittenInTheSourcesEncoding)
         ASSERT_TRUE(source);
         EXPECT_EQ(source->encoding, c.encoding);
         ASSERT_TRUE(writePart(dir.path(), 1, source->text, source->encoding));
-        EXPECT_EQ(
-            readBytes(dir.filePath("1.txt")),
-            codepage::encodeDocument(QStringLiteral("头发\r\n") + banner + QStringLiteral("\r\n"), c.encoding));
+        EXPECT_EQ(readBytes(dir.filePath("1.txt")),
+                  codepage::encodeDocument(
+                      QStringLiteral("头发\r\n") + banner + QStringLiteral("\r\n"), c.encoding));
     }
 }
 
