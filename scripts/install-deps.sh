@@ -5,7 +5,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
-  libopencc-dev opencc
+  libopencc-dev libopencc-data opencc
   libx11-dev libxext-dev
   fonts-noto-cjk
   libgtest-dev libbenchmark-dev

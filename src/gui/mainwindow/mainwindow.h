@@ -39,6 +39,7 @@ class Navigation;
 class OptionsController;
 class ReadingView;
 class StealthController;
+class TextTools;
 class TrayController;
 class TrayHost;
 
@@ -110,6 +111,7 @@ private:
     TrayController *m_tray = nullptr;
     StealthController *m_stealth = nullptr;
     OptionsController *m_options = nullptr;
+    TextTools *m_textTools = nullptr;
 
     // Menus and items.
     QMenu *fileMenu, *formatMenu, *editMenu, *toolsMenu, *conversionMenu, *novelSitesMenu,
