@@ -284,6 +284,8 @@ CharFormat TextBuffer::formatAt(qint64 offset) const
 std::vector<FormatSpan> TextBuffer::formatSlice(qint64 offset, qint64 count) const
 {
     std::vector<FormatSpan> out;
+    if (count <= 0)
+        return out; // a span over the offset holds none of nothing
     const qint64 end = offset + count;
     auto it = std::partition_point(m_formats.begin(), m_formats.end(), [&](const FormatSpan &s) {
         return s.start + s.length <= offset;

@@ -563,6 +563,16 @@ TEST(Formats, UndoOfAGroupRestoresEverySpan)
     EXPECT_EQ(b.formats(), before);
 }
 
+TEST(Formats, UndoOfAnInsertionAfterNewFormatsLeavesNoEmptySpan)
+{
+    TextBuffer b(q(u"0123456789"));
+    b.setFormats({{2, 3, bold()}});
+    b.insert(3, q(u"ab"));
+    b.setFormats({});
+    b.undo();
+    EXPECT_EQ(b.formats(), std::vector<FormatSpan>());
+}
+
 TEST(Formats, SetFormatsKeepsOneFormOfTheSpans)
 {
     TextBuffer b(q(u"0123456789"));
