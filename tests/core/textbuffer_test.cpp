@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 using namespace qm;
@@ -54,6 +55,11 @@ struct IndexCase {
     std::vector<Para> paragraphs;
 };
 
+void PrintTo(const IndexCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class IndexAtLoad : public ::testing::TestWithParam<IndexCase>
 {
 };
@@ -102,6 +108,11 @@ struct AtCase {
     std::vector<qint64> paragraphOf; // for offsets 0 .. length
 };
 
+void PrintTo(const AtCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ParagraphAt : public ::testing::TestWithParam<AtCase>
 {
 };
@@ -136,6 +147,11 @@ struct EditCase {
     const char16_t *insert;
     const char16_t *after;
 };
+
+void PrintTo(const EditCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class Edit : public ::testing::TestWithParam<EditCase>
 {
@@ -403,6 +419,11 @@ struct FormatCase {
     const char16_t *insert;
     std::vector<FormatSpan> after;
 };
+
+void PrintTo(const FormatCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class FormatsThroughEdit : public ::testing::TestWithParam<FormatCase>
 {
