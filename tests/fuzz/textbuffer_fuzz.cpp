@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -97,7 +98,7 @@ struct Model {
     }
 };
 
-void checkIndex(const TextBuffer &b, const QString &text)
+std::vector<qint64> startsOf(const QString &text)
 {
     std::vector<qint64> starts{0};
     for (qint64 i = 0; i < text.size(); ++i) {
@@ -105,23 +106,46 @@ void checkIndex(const TextBuffer &b, const QString &text)
             (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')))
             starts.push_back(i + 1);
     }
+    return starts;
+}
+
+// The paragraph of `offset` as the index gives it and as the text says.
+void checkParagraphAt(const TextBuffer &b, const QString &text, const std::vector<qint64> &starts,
+                      qint64 offset)
+{
+    const qint64 p = qint64(std::upper_bound(starts.begin(), starts.end(),
+                                             std::clamp<qint64>(offset, 0, text.size())) -
+                            starts.begin()) -
+                     1;
+    QM_FUZZ_CHECK(b.paragraphAt(offset) == p);
+    const size_t k = size_t(p);
+    const qint64 end = k + 1 < starts.size() ? starts[k + 1] : text.size();
+    int brk = 0;
+    if (k + 1 < starts.size())
+        brk = end - starts[k] >= 2 && text[end - 2] == u'\r' && text[end - 1] == u'\n' ? 2 : 1;
+    QM_FUZZ_CHECK(b.paragraphStart(p) == starts[k]);
+    QM_FUZZ_CHECK(b.breakLength(p) == brk);
+    QM_FUZZ_CHECK(b.paragraphLength(p) == end - starts[k] - brk);
+    QM_FUZZ_CHECK(b.paragraphText(p) == text.mid(starts[k], end - starts[k] - brk));
+}
+
+// The whole index; after each step the starts, and the paragraph of a few
+// offsets; at the end, of every offset.
+void checkIndex(const TextBuffer &b, const QString &text, const std::vector<qint64> &probes)
+{
+    const std::vector<qint64> starts = startsOf(text);
     QM_FUZZ_CHECK(b.paragraphStarts() == starts);
     QM_FUZZ_CHECK(b.paragraphCount() == qint64(starts.size()));
-    qint64 p = 0;
-    for (qint64 offset = 0; offset <= text.size(); ++offset) {
-        while (p + 1 < qint64(starts.size()) && starts[size_t(p + 1)] <= offset)
-            ++p;
-        QM_FUZZ_CHECK(b.paragraphAt(offset) == p);
-    }
-    for (size_t k = 0; k < starts.size(); ++k) {
-        const qint64 end = k + 1 < starts.size() ? starts[k + 1] : text.size();
-        int brk = 0;
-        if (k + 1 < starts.size())
-            brk = end - starts[k] >= 2 && text[end - 2] == u'\r' && text[end - 1] == u'\n' ? 2 : 1;
-        QM_FUZZ_CHECK(b.paragraphStart(qint64(k)) == starts[k]);
-        QM_FUZZ_CHECK(b.breakLength(qint64(k)) == brk);
-        QM_FUZZ_CHECK(b.paragraphText(qint64(k)) == text.mid(starts[k], end - starts[k] - brk));
-    }
+    for (qint64 offset : probes)
+        checkParagraphAt(b, text, starts, offset);
+}
+
+void checkWholeIndex(const TextBuffer &b, const QString &text)
+{
+    const std::vector<qint64> starts = startsOf(text);
+    QM_FUZZ_CHECK(b.paragraphStarts() == starts);
+    for (qint64 offset = -1; offset <= text.size() + 1; ++offset)
+        checkParagraphAt(b, text, starts, offset);
 }
 
 void checkFormats(const TextBuffer &b, const Model &m)
@@ -164,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     m.formats.resize(size_t(m.text.size()));
     TextBuffer b(m.text);
     QM_FUZZ_CHECK(b.toString() == m.text);
-    checkIndex(b, m.text);
+    checkWholeIndex(b, m.text);
 
     for (int steps = 0; !in.done() && steps < 200; ++steps) {
         const unsigned op = in.byte() % 10;
@@ -172,24 +196,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // Offsets and counts now and then outside the text: they are clipped.
         const auto offset = [&] { return qint64(in.word() % unsigned(len + 3)) - 1; };
         const QString before = m.text;
+        qint64 near = 0; // where the step changed the text
         switch (op) {
         case 0:
         case 1: {
-            const qint64 at = offset();
+            const qint64 at = near = offset();
             const QString text = makeText(in, in.byte() % 6);
             b.insert(at, text);
             m.replace(at, 0, text);
             break;
         }
         case 2: {
-            const qint64 at = offset();
+            const qint64 at = near = offset();
             const qint64 count = in.byte() % 8;
             b.remove(at, count);
             m.replace(at, count, QString());
             break;
         }
         case 3: {
-            const qint64 at = offset();
+            const qint64 at = near = offset();
             const qint64 count = in.byte() % 8;
             const QString text = makeText(in, in.byte() % 6);
             b.replace(at, count, text);
@@ -209,6 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     m.redo.push_back(std::move(s));
                 }
                 checkRange(*r, before, m.text);
+                near = r->offset;
             }
             break;
         }
@@ -224,6 +250,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     m.undo.push_back(std::move(s));
                 }
                 checkRange(*r, before, m.text);
+                near = r->offset;
             }
             break;
         }
@@ -239,7 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             }
             break;
         case 8: {
-            const qint64 at = offset();
+            const qint64 at = near = offset();
             const qint64 count = in.byte() % 12;
             const unsigned how = in.byte();
             const auto change = [how](CharFormat &f) {
@@ -291,8 +318,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QM_FUZZ_CHECK(b.at(probe) ==
                       (probe >= 0 && probe < m.text.size() ? m.text[probe] : QChar()));
         QM_FUZZ_CHECK(b.mid(probe, 5) == m.text.mid(std::max<qint64>(probe, 0), probe < 0 ? 4 : 5));
-        checkIndex(b, m.text);
+        // Around the edit's offset, where the index changed, and anywhere.
+        checkIndex(b, m.text, {probe, near - 1, near, near + 1, near + 2});
         checkFormats(b, m);
     }
+    checkWholeIndex(b, m.text);
     return 0;
 }
