@@ -9,7 +9,7 @@
 // Rich documents carry character formats as spans over the text; edits move,
 // split and extend them.
 
-#include "core/lineindex.h"
+#include "core/paragraphindex.h"
 #include "core/piecetable.h"
 
 #include <QString>
@@ -125,7 +125,7 @@ private:
     void normaliseFormats();
 
     PieceTable m_text;
-    LineIndex m_index;
+    ParagraphIndex m_index;
     mutable QString m_joined; // the whole text once asked for, until the next edit
     mutable bool m_joinedValid = false;
     std::vector<FormatSpan> m_formats;

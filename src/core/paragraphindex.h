@@ -11,10 +11,10 @@
 namespace qm
 {
 
-class LineIndex
+class ParagraphIndex
 {
 public:
-    LineIndex() { clear(); }
+    ParagraphIndex() { clear(); }
 
     // Back to the one paragraph every text has, starting at 0.
     void clear();

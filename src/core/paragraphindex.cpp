@@ -1,17 +1,17 @@
-#include "core/lineindex.h"
+#include "core/paragraphindex.h"
 
 #include <algorithm>
 
 namespace qm
 {
 
-void LineIndex::clear()
+void ParagraphIndex::clear()
 {
     m_blocks.assign(1, Block{0, {0}});
     m_first = {0, 1};
 }
 
-void LineIndex::append(qint64 start)
+void ParagraphIndex::append(qint64 start)
 {
     if (m_blocks.back().entries.size() >= kBlock) {
         m_blocks.push_back(Block{start, {}});
@@ -22,7 +22,7 @@ void LineIndex::append(qint64 start)
     ++m_first.back();
 }
 
-qint64 LineIndex::start(qint64 index) const
+qint64 ParagraphIndex::start(qint64 index) const
 {
     const auto it = std::upper_bound(m_first.begin(), m_first.end(), index);
     const size_t b = size_t(it - m_first.begin()) - 1;
@@ -30,7 +30,7 @@ qint64 LineIndex::start(qint64 index) const
     return block.shift + block.entries[size_t(index - m_first[b])];
 }
 
-size_t LineIndex::blockOfOffset(qint64 offset) const
+size_t ParagraphIndex::blockOfOffset(qint64 offset) const
 {
     const auto it =
         std::upper_bound(m_blocks.begin(), m_blocks.end(), offset,
@@ -38,7 +38,7 @@ size_t LineIndex::blockOfOffset(qint64 offset) const
     return it == m_blocks.begin() ? 0 : size_t(it - m_blocks.begin()) - 1;
 }
 
-qint64 LineIndex::find(qint64 offset) const
+qint64 ParagraphIndex::find(qint64 offset) const
 {
     const size_t b = blockOfOffset(offset);
     const Block &block = m_blocks[b];
@@ -48,7 +48,7 @@ qint64 LineIndex::find(qint64 offset) const
     return within < 0 ? 0 : m_first[b] + within;
 }
 
-void LineIndex::edit(qint64 lo, qint64 hi, qint64 delta, const std::vector<qint64> &added)
+void ParagraphIndex::edit(qint64 lo, qint64 hi, qint64 delta, const std::vector<qint64> &added)
 {
     lo = std::max<qint64>(lo, 1);
     const size_t b0 = blockOfOffset(lo);
@@ -100,14 +100,14 @@ void LineIndex::edit(qint64 lo, qint64 hi, qint64 delta, const std::vector<qint6
     renumberFrom(std::min(b0, m_blocks.size() - 1));
 }
 
-void LineIndex::renumberFrom(size_t block)
+void ParagraphIndex::renumberFrom(size_t block)
 {
     m_first.resize(m_blocks.size() + 1);
     for (size_t b = block; b < m_blocks.size(); ++b)
         m_first[b + 1] = m_first[b] + qint64(m_blocks[b].entries.size());
 }
 
-std::vector<qint64> LineIndex::toVector() const
+std::vector<qint64> ParagraphIndex::toVector() const
 {
     std::vector<qint64> out;
     out.reserve(size_t(count()));
