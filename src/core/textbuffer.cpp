@@ -35,6 +35,8 @@ TextBuffer::TextBuffer(const QString &text) : m_text(text)
     const qint64 n = text.size();
     for (qint64 i = 0; i < n; ++i) {
         const char16_t c = data[i].unicode();
+        if (c > u'\r') // nearly every character: one test
+            continue;
         if (c == u'\n') {
             m_index.append(i + 1);
         } else if (c == u'\r') {
