@@ -59,6 +59,8 @@ public:
     QChar at(qint64 offset) const; // QChar() outside the text
     // The characters in [offset, offset + count), clipped to the text.
     QString mid(qint64 offset, qint64 count) const;
+    // The text as loaded (the same shared QString) while the edits left it
+    // as it came; otherwise built once and handed out until the next edit.
     QString toString() const;
 
     // Paragraphs. There is always at least one.
