@@ -9,6 +9,9 @@
 // Rich documents carry character formats as spans over the text; edits move,
 // split and extend them.
 
+#include "core/paragraphindex.h"
+#include "core/piecetable.h"
+
 #include <QString>
 
 #include <functional>
@@ -56,6 +59,8 @@ public:
     QChar at(qint64 offset) const; // QChar() outside the text
     // The characters in [offset, offset + count), clipped to the text.
     QString mid(qint64 offset, qint64 count) const;
+    // The text as loaded (the same shared QString) while the edits left it
+    // as it came; otherwise built once and handed out until the next edit.
     QString toString() const;
 
     // Paragraphs. There is always at least one.
@@ -94,22 +99,37 @@ public:
     // the span formats there and to the view's own format in the gaps.
     void changeFormat(qint64 offset, qint64 count, const std::function<void(CharFormat &)> &change);
 
-private:
-    void rebuildIndex();
-    void clipRange(qint64 &offset, qint64 &count) const;
-    void applyEdit(qint64 offset, qint64 count, const QString &text, bool record);
-    void moveFormats(qint64 offset, qint64 removed, qint64 inserted);
-    void normaliseFormats();
+    // For checks: the paragraph starts in order, and how many pieces hold
+    // the text (one while nothing was edited, none for an empty text).
+    std::vector<qint64> paragraphStarts() const { return m_index.toVector(); }
+    qint64 pieceCount() const { return m_text.pieceCount(); }
 
+private:
     struct Step {
-        qint64 offset;
-        QString removed;
-        QString inserted;
-        int group; // steps of one group share a number
+        qint64 offset = 0;
+        qint64 removedLength = 0, insertedLength = 0;
+        std::vector<PieceTable::Piece> removed, inserted;
+        // The spans over the removed and the inserted characters, relative
+        // to offset: what undo and redo put back over them.
+        std::vector<FormatSpan> removedFormats, insertedFormats;
+        int group = 0; // steps of one group share a number
     };
 
-    QString m_text;
-    std::vector<qint64> m_starts; // start offset of each paragraph
+    void clipRange(qint64 &offset, qint64 &count) const;
+    std::vector<PieceTable::Piece> splice(qint64 offset, qint64 removed,
+                                          const std::vector<PieceTable::Piece> &pieces,
+                                          qint64 inserted, const std::vector<FormatSpan> &formats);
+    void updateIndex(qint64 offset, qint64 removed, qint64 inserted);
+    CharFormat formatAt(qint64 offset) const;
+    std::vector<FormatSpan> formatSlice(qint64 offset, qint64 count) const;
+    void spliceFormats(qint64 offset, qint64 removed, qint64 inserted,
+                       const std::vector<FormatSpan> &slice);
+    void normaliseFormats();
+
+    PieceTable m_text;
+    ParagraphIndex m_index;
+    mutable QString m_joined; // the whole text once asked for, until the next edit
+    mutable bool m_joinedValid = false;
     std::vector<FormatSpan> m_formats;
     std::vector<Step> m_undo;
     std::vector<Step> m_redo;
