@@ -19,8 +19,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QRadioButton>
-#include <QTextBlock>
-#include <QTextCursor>
+#include <QTextCharFormat>
 #include <QUrl>
 
 using namespace qm;
@@ -327,31 +326,21 @@ TEST_F(StartupTest, TextAfterAnRtfDocumentIsPlainInTheViewsOwnFont)
     f.loader->openDocument(rtf);
     ASSERT_FALSE(f.richView->isHidden());
     // The document starts with a bold heading in a larger size.
-    ASSERT_EQ(
-        QTextCursor(f.richView->document()).block().begin().fragment().charFormat().fontWeight(),
-        QFont::Bold);
+    ASSERT_EQ(f.richView->formatAt(0).fontWeight(), QFont::Bold);
+    ASSERT_FALSE(f.richView->formats().empty());
     const QString large = largeDocument(QStringLiteral("长篇.txt"));
     f.loader->openDocument(large);
     ASSERT_FALSE(f.richView->isHidden());
+    EXPECT_TRUE(f.richView->formats().empty());
+    // What is drawn is the view's font and colour, from the first character on.
     const QFont viewFont = f.richView->font();
-    int fragments = 0;
-    for (QTextBlock b = f.richView->document()->begin(); b.isValid(); b = b.next()) {
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat fmt = it.fragment().charFormat();
-            ++fragments;
-            for (const int property :
-                 {int(QTextFormat::FontWeight), int(QTextFormat::FontPointSize),
-                  int(QTextFormat::FontFamilies), int(QTextFormat::FontItalic),
-                  int(QTextFormat::TextUnderlineStyle), int(QTextFormat::ForegroundBrush)})
-                ASSERT_FALSE(fmt.hasProperty(property))
-                    << "block " << b.blockNumber() << " property " << property;
-        }
+    for (const qint64 at : {qint64(0), qint64(5), f.richView->length() / 2}) {
+        const QTextCharFormat fmt = f.richView->formatAt(at);
+        EXPECT_EQ(fmt.font(), viewFont) << at;
+        EXPECT_EQ(fmt.fontWeight(), viewFont.weight()) << at;
+        EXPECT_EQ(fmt.foreground().color(), f.richView->foreColor()) << at;
+        EXPECT_FALSE(fmt.fontUnderline()) << at;
     }
-    EXPECT_GT(fragments, 100);
-    // What is drawn is the view's font.
-    QTextCursor c(f.richView->document());
-    c.setPosition(5);
-    EXPECT_EQ(f.richView->document()->defaultFont().resolve(c.charFormat().font()), viewFont);
 }
 
 TEST_F(StartupTest, OpenDialogAsksForTextFilesInTheDocumentsFolder)

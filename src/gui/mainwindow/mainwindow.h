@@ -88,7 +88,10 @@ public:
     HistoryMenu *historyMenu = nullptr;
     // The rich view's content while the window is hidden in the tray.
     std::unique_ptr<ViewStash> richViewStash;
-    QString stashedRichViewText() const { return richViewStash ? richViewStash->text : QString(); }
+    QString stashedRichViewText() const
+    {
+        return richViewStash ? richViewStash->text() : QString();
+    }
     int writeBackTicks = 0;
     qint32 feedPos = 0;
     QString feedChunk;

@@ -136,7 +136,7 @@ void StealthController::leaveCaretBeforeLastChunk()
         return;
     // The place is the reading position too, so the history keeps it.
     if (ViewStash *stash = parts.richStash ? parts.richStash() : nullptr) {
-        stash->caret = qMin<qint64>(*caret, stash->text.size());
+        stash->caret = qMin<qint64>(*caret, stash->length());
         state.recordedCaret = qint32(stash->caret);
     }
     for (ReadingView *view : {parts.plainView, parts.richView}) {
