@@ -253,6 +253,35 @@ int ReadingView::layoutPosition(const Block &b, qint64 offset) const
     return pos;
 }
 
+// The line an offset is shown on. The end of a wrapped line is the start of
+// the next one; the caret that reached it from the line before (End, a click
+// or a move past that line's end) is shown at the end of the line before.
+QTextLine ReadingView::lineOf(QTextLayout *layout, int pos, bool caret) const
+{
+    const QTextLine line = layout->lineForTextPosition(pos);
+    if (caret && m_upstream && m_preedit.isEmpty() && line.isValid() && line.lineNumber() > 0 &&
+        line.textStart() == pos)
+        return layout->lineAt(line.lineNumber() - 1);
+    return line;
+}
+
+// The position nearest to x on a line. xToCursor never gives the end of a
+// wrapped line (the next line's start); past the middle of its last
+// character that end is meant, shown on this line.
+int ReadingView::cursorAt(const QTextLine &line, bool lastLine, qreal x) const
+{
+    int pos = line.xToCursor(x, QTextLine::CursorBetweenCharacters);
+    m_hitUpstream = false;
+    if (!lastLine && line.textLength() > 0) {
+        const int end = line.textStart() + line.textLength();
+        if (pos >= end - 1 && x > (line.cursorToX(end - 1) + line.cursorToX(end)) / 2) {
+            pos = end;
+            m_hitUpstream = true;
+        }
+    }
+    return pos;
+}
+
 void ReadingView::applyFontAndOptions(QTextLayout &layout) const
 {
     layout.setFont(font());
@@ -398,11 +427,11 @@ bool ReadingView::isBefore(const Place &a, const Place &b) const
     return a.block < b.block || (a.block == b.block && a.y < b.y - 0.5);
 }
 
-ReadingView::Place ReadingView::placeOf(qint64 offset) const
+ReadingView::Place ReadingView::placeOf(qint64 offset, bool caret) const
 {
     const Block b = blockAt(offset);
     QTextLayout *layout = layoutOf(b);
-    const QTextLine line = layout->lineForTextPosition(layoutPosition(b, offset));
+    const QTextLine line = lineOf(layout, layoutPosition(b, offset), caret);
     return Place{b.start, line.isValid() ? line.y() : 0};
 }
 
@@ -519,12 +548,12 @@ bool ReadingView::endVisible() const
 // The y of an offset's line in view coordinates (0: the top line's top),
 // when it lies within reach of the screen (two screens above or below);
 // otherwise kNoY.
-qreal ReadingView::caretY(qint64 offset, qreal *height) const
+qreal ReadingView::caretY(qint64 offset, qreal *height, bool caret) const
 {
     const Block cb = blockAt(offset);
     QTextLayout *cl = layoutOf(cb);
     const int pos = layoutPosition(cb, offset);
-    const QTextLine line = cl->lineForTextPosition(pos);
+    const QTextLine line = lineOf(cl, pos, caret);
     const qreal lineY = line.isValid() ? line.y() : 0;
     if (height)
         *height = line.isValid() ? std::ceil(line.height()) : QFontMetricsF(font()).height();
@@ -556,9 +585,9 @@ void ReadingView::ensureCaretVisible()
     if (!isVisible())
         m_pendingEnsure = true;
     qreal lineHeight = 0;
-    const qreal y = caretY(m_caret, &lineHeight);
+    const qreal y = caretY(m_caret, &lineHeight, true);
     const qreal h = viewHeight();
-    const Place caretPlace = placeOf(m_caret);
+    const Place caretPlace = placeOf(m_caret, true);
     if (y != kNoY && y >= -0.5 && y + lineHeight <= h + 0.5)
         return;
     if (isBefore(caretPlace, m_top) || (y != kNoY && y < 0)) {
@@ -609,7 +638,7 @@ qint64 ReadingView::offsetAtDocPoint(qreal x, qreal yFromTop) const
     if (y < 0)
         return b.start;
     const QTextLine line = layout->lineAt(lineAtY(layout, y));
-    int pos = line.xToCursor(x - kMarginX, QTextLine::CursorBetweenCharacters);
+    int pos = cursorAt(line, line.lineNumber() + 1 == layout->lineCount(), x - kMarginX);
     if (!m_preedit.isEmpty() && blockAt(m_caret).start == b.start) {
         const int at = int(m_caret - b.start);
         if (pos > at)
@@ -623,12 +652,12 @@ qint64 ReadingView::offsetAt(const QPoint &viewportPoint) const
     return offsetAtDocPoint(viewportPoint.x(), viewportPoint.y() - kMarginTop);
 }
 
-qreal ReadingView::caretX(qint64 offset) const
+qreal ReadingView::caretX(qint64 offset, bool caret) const
 {
     const Block b = blockAt(offset);
     QTextLayout *layout = layoutOf(b);
     const int pos = layoutPosition(b, offset);
-    const QTextLine line = layout->lineForTextPosition(pos);
+    const QTextLine line = lineOf(layout, pos, caret);
     return line.isValid() ? line.cursorToX(pos) + kMarginX : kMarginX;
 }
 
@@ -655,10 +684,10 @@ QRect ReadingView::offsetRect(qint64 offset) const
 QRect ReadingView::caretRect() const
 {
     qreal height = 0;
-    const qreal y = caretY(m_caret, &height);
+    const qreal y = caretY(m_caret, &height, true);
     if (y == kNoY)
         return {};
-    return QRectF(caretX(m_caret), kMarginTop + y, 1, height).toAlignedRect();
+    return QRectF(caretX(m_caret, true), kMarginTop + y, 1, height).toAlignedRect();
 }
 
 // ---- caret movement ---------------------------------------------------------
@@ -702,7 +731,7 @@ qint64 ReadingView::previousCursorOffset(qint64 offset, bool word) const
 qint64 ReadingView::lineStartOffset(qint64 offset) const
 {
     const Block b = blockAt(offset);
-    const QTextLine line = layoutOf(b)->lineForTextPosition(int(offset - b.start));
+    const QTextLine line = lineOf(layoutOf(b), int(offset - b.start), offset == m_caret);
     return line.isValid() ? b.start + line.textStart() : b.start;
 }
 
@@ -710,24 +739,22 @@ qint64 ReadingView::lineEndOffset(qint64 offset) const
 {
     const Block b = blockAt(offset);
     QTextLayout *layout = layoutOf(b);
-    const QTextLine line = layout->lineForTextPosition(int(offset - b.start));
+    const QTextLine line = lineOf(layout, int(offset - b.start), offset == m_caret);
+    m_hitUpstream = false;
     if (!line.isValid())
         return b.end();
-    qint64 end = b.start + line.textStart() + line.textLength();
-    // The end of a wrapped line is the start of the next one; stay on this
-    // line, before its last character.
-    if (line.lineNumber() + 1 < layout->lineCount() && end > b.start + line.textStart())
-        end = b.start + layout->previousCursorPosition(int(end - b.start));
-    return qMin(end, b.end());
+    // The end of a wrapped line: shown there, not at the next line's start.
+    m_hitUpstream = line.lineNumber() + 1 < layout->lineCount();
+    return qMin(b.start + line.textStart() + line.textLength(), b.end());
 }
 
 qint64 ReadingView::verticalMove(qint64 offset, int lines)
 {
     if (m_goalX < 0)
-        m_goalX = caretX(offset);
+        m_goalX = caretX(offset, offset == m_caret);
     Block b = blockAt(offset);
     QTextLayout *layout = layoutOf(b);
-    const QTextLine start = layout->lineForTextPosition(int(offset - b.start));
+    const QTextLine start = lineOf(layout, int(offset - b.start), offset == m_caret);
     int li = start.isValid() ? start.lineNumber() : 0;
     while (lines > 0) {
         if (li + 1 < layout->lineCount()) {
@@ -753,15 +780,17 @@ qint64 ReadingView::verticalMove(qint64 offset, int lines)
         }
         ++lines;
     }
-    const int pos = layout->lineAt(li).xToCursor(m_goalX - kMarginX);
+    const QTextLine line = layout->lineAt(li);
+    const int pos = cursorAt(line, li + 1 == layout->lineCount(), m_goalX - kMarginX);
     return normalised(b.start + bound(0, pos, b.length));
 }
 
-void ReadingView::moveCaret(qint64 offset, bool select, bool keepGoalX)
+void ReadingView::moveCaret(qint64 offset, bool select, bool keepGoalX, bool upstream)
 {
     offset = normalised(offset);
     const bool hadSelection = hasSelection();
     m_caret = offset;
+    m_upstream = upstream;
     if (!select)
         m_anchor = offset;
     if (!keepGoalX)
@@ -877,7 +906,7 @@ void ReadingView::pageDown(bool select)
 {
     ensureCaretVisible();
     if (m_goalX < 0)
-        m_goalX = caretX(m_caret);
+        m_goalX = caretX(m_caret, true);
     if (endVisible()) {
         const Block last = blockAt(m_buffer.length());
         QTextLayout *layout = layoutOf(last);
@@ -885,26 +914,29 @@ void ReadingView::pageDown(bool select)
         moveCaret(last.start + bound(0, pos, last.length), select, true);
         return;
     }
-    const qreal caretTop = caretY(m_caret);
+    const qreal caretTop = caretY(m_caret, nullptr, true);
     setTop(pageDownTop());
-    moveCaret(offsetAtDocPoint(m_goalX, (caretTop == kNoY ? 0 : caretTop) + 1), select, true);
+    const qint64 to = offsetAtDocPoint(m_goalX, (caretTop == kNoY ? 0 : caretTop) + 1);
+    moveCaret(to, select, true, m_hitUpstream);
 }
 
 void ReadingView::pageUp(bool select)
 {
     ensureCaretVisible();
     if (m_goalX < 0)
-        m_goalX = caretX(m_caret);
-    const qreal caretTop = caretY(m_caret);
+        m_goalX = caretX(m_caret, true);
+    const qreal caretTop = caretY(m_caret, nullptr, true);
     bool reachedStart = false;
     setTop(pageUpTop(&reachedStart));
     if (reachedStart) {
         const Block first = blockAt(0);
-        const int pos = layoutOf(first)->lineAt(0).xToCursor(m_goalX - kMarginX);
-        moveCaret(bound(0, pos, first.length), select, true);
+        QTextLayout *layout = layoutOf(first);
+        const int pos = cursorAt(layout->lineAt(0), layout->lineCount() == 1, m_goalX - kMarginX);
+        moveCaret(bound(0, pos, first.length), select, true, m_hitUpstream);
         return;
     }
-    moveCaret(offsetAtDocPoint(m_goalX, (caretTop == kNoY ? 0 : caretTop) + 1), select, true);
+    const qint64 to = offsetAtDocPoint(m_goalX, (caretTop == kNoY ? 0 : caretTop) + 1);
+    moveCaret(to, select, true, m_hitUpstream);
 }
 
 // ---- scroll bar ---------------------------------------------------------------
@@ -1009,6 +1041,7 @@ void ReadingView::loadBuffer(TextBuffer buffer)
     const QString oldText = tell ? m_buffer.toString() : QString();
     m_buffer = std::move(buffer);
     m_caret = m_anchor = 0;
+    m_upstream = false;
     m_goalX = -1;
     m_top = Place{};
     m_preedit.clear();
@@ -1109,6 +1142,7 @@ void ReadingView::edit(qint64 offset, qint64 removed, const QString &text, bool 
     }
     afterEdit(offset, removed, text.size(), topBefore);
     m_caret = m_anchor = normalised(offset + text.size());
+    m_upstream = false;
     m_goalX = -1;
     if (typed && m_typingColour)
         m_typingColourAt = m_caret;
@@ -1203,6 +1237,7 @@ void ReadingView::undo()
     dropLayouts();
     afterEdit(r->offset, r->removed, r->inserted, topBefore);
     m_caret = m_anchor = normalised(r->offset + r->inserted);
+    m_upstream = false;
     m_goalX = -1;
     caretMoved(true);
     emit changed();
@@ -1220,6 +1255,7 @@ void ReadingView::redo()
     dropLayouts();
     afterEdit(r->offset, r->removed, r->inserted, topBefore);
     m_caret = m_anchor = normalised(r->offset + r->inserted);
+    m_upstream = false;
     m_goalX = -1;
     caretMoved(true);
     emit changed();
@@ -1277,6 +1313,7 @@ void ReadingView::putBackContent(std::unique_ptr<ViewStash> stash)
         return;
     loadBuffer(std::move(stash->buffer));
     m_caret = m_anchor = normalised(stash->caret);
+    m_upstream = false;
     // The caret alone would only be scrolled into view (to the bottom line);
     // the reader gets back the very lines that were on screen.
     scrollToTop(stash->topPosition);
@@ -1375,10 +1412,12 @@ void ReadingView::paintEvent(QPaintEvent *event)
             }
             l.layout->draw(&painter, QPointF(kMarginX, y), selection, clip);
             if (showCaret && b.start == caretBlock.start) {
-                int pos = int(m_caret - b.start);
-                if (!m_preedit.isEmpty())
-                    pos += m_preeditCursor;
-                l.layout->drawCursor(&painter, QPointF(kMarginX, y), pos, 1);
+                const int pos = layoutPosition(b, m_caret);
+                const QTextLine line = lineOf(l.layout.get(), pos, true);
+                if (line.isValid())
+                    painter.fillRect(QRectF(kMarginX + line.cursorToX(pos), y + line.y(), 1,
+                                            std::ceil(line.height())),
+                                     foreColor());
             }
         }
         y += l.height;
@@ -1485,17 +1524,24 @@ void ReadingView::keyPressEvent(QKeyEvent *event)
             else
                 moveCaret(nextCursorOffset(m_caret, ctrl), shift);
             break;
-        case Qt::Key_Up:
-            moveCaret(verticalMove(m_caret, -1), shift, true);
-            break;
-        case Qt::Key_Down:
-            moveCaret(verticalMove(m_caret, 1), shift, true);
-            break;
+        case Qt::Key_Up: {
+            const qint64 to = verticalMove(m_caret, -1);
+            moveCaret(to, shift, true, m_hitUpstream);
+        } break;
+        case Qt::Key_Down: {
+            const qint64 to = verticalMove(m_caret, 1);
+            moveCaret(to, shift, true, m_hitUpstream);
+        } break;
         case Qt::Key_Home:
             moveCaret(ctrl ? 0 : lineStartOffset(m_caret), shift);
             break;
         case Qt::Key_End:
-            moveCaret(ctrl ? m_buffer.length() : lineEndOffset(m_caret), shift);
+            if (ctrl) {
+                moveCaret(m_buffer.length(), shift);
+            } else {
+                const qint64 to = lineEndOffset(m_caret);
+                moveCaret(to, shift, false, m_hitUpstream);
+            }
             break;
         case Qt::Key_PageDown:
             pageDown(shift);
@@ -1637,7 +1683,7 @@ void ReadingView::mousePressEvent(QMouseEvent *event)
         QGuiApplication::inputMethod()->commit();
     if (event->button() == Qt::LeftButton) {
         const qint64 at = offsetAt(event->position().toPoint());
-        moveCaret(at, event->modifiers() & Qt::ShiftModifier);
+        moveCaret(at, event->modifiers() & Qt::ShiftModifier, false, m_hitUpstream);
         m_dragging = true;
         m_selectingWords = false;
     }
@@ -1650,7 +1696,8 @@ void ReadingView::mouseMoveEvent(QMouseEvent *event)
     if (!m_dragging || !(event->buttons() & Qt::LeftButton))
         return;
     const QPoint p = event->position().toPoint();
-    moveCaret(offsetAt(p), true);
+    const qint64 at = offsetAt(p);
+    moveCaret(at, true, false, m_hitUpstream);
     if (p.y() < 0)
         startAutoScroll(-1);
     else if (p.y() > viewport()->height())

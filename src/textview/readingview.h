@@ -207,8 +207,8 @@ private:
     int lineAtY(QTextLayout *layout, qreal y) const;
     Place endTop() const;
     bool isBefore(const Place &a, const Place &b) const;
-    Place placeOf(qint64 offset) const;
-    qreal caretY(qint64 offset, qreal *height = nullptr) const;
+    Place placeOf(qint64 offset, bool caret = false) const;
+    qreal caretY(qint64 offset, qreal *height = nullptr, bool caret = false) const;
     void setTop(const Place &p);
     void scrollLines(int lines);
     bool endVisible() const;
@@ -221,14 +221,16 @@ private:
     void onScrollBarAction(int action);
     void onScrollBarValue(int value);
     qint64 offsetAtDocPoint(qreal x, qreal yFromTop) const;
-    qreal caretX(qint64 offset) const;
+    qreal caretX(qint64 offset, bool caret = false) const;
+    QTextLine lineOf(QTextLayout *layout, int pos, bool caret) const;
+    int cursorAt(const QTextLine &line, bool lastLine, qreal x) const;
     qint64 normalised(qint64 offset) const;
     qint64 nextCursorOffset(qint64 offset, bool word) const;
     qint64 previousCursorOffset(qint64 offset, bool word) const;
     qint64 lineStartOffset(qint64 offset) const;
     qint64 lineEndOffset(qint64 offset) const;
     qint64 verticalMove(qint64 offset, int lines);
-    void moveCaret(qint64 offset, bool select, bool keepGoalX = false);
+    void moveCaret(qint64 offset, bool select, bool keepGoalX = false, bool upstream = false);
     void caretMoved(bool scroll);
     void restartBlink();
 
@@ -245,7 +247,11 @@ private:
     qint64 m_caret = 0;
     qint64 m_anchor = 0;
     qreal m_goalX = -1; // the x an up/down/page move keeps; -1: from the caret
-    Place m_top;        // the block at the top and how far it is scrolled
+    // The caret at the start of a wrapped line is shown at the end of the
+    // line before (where End or a click past the line's end put it).
+    bool m_upstream = false;
+    mutable bool m_hitUpstream = false; // what the last hit test found
+    Place m_top;                        // the block at the top and how far it is scrolled
     bool m_locked = false;
     bool m_fileDrops = false;
     quint64 m_generation = 0; // counts the documents put in the view

@@ -525,6 +525,42 @@ TEST_F(ShownView, KeysSelectAcrossACrLfBreak)
     EXPECT_EQ(view.selectedText(), view.text());
 }
 
+TEST_F(ShownView, EndOfAWrappedLineStaysOnThatLine)
+{
+    view.setText(QString(300, QChar(u'字')) + QStringLiteral("\r\n下一段"));
+    view.setCaret(0);
+    const QRect first = view.caretRect();
+    key(view, Qt::Key_End);
+    const qint64 end = view.caret();
+    ASSERT_GT(end, 0);
+    ASSERT_LT(end, 300);
+    // The end of the first line, not the start of the second one (the same
+    // offset): the caret is drawn after the line's last character.
+    EXPECT_EQ(view.caretRect().y(), first.y());
+    EXPECT_GT(view.caretRect().x(), view.offsetRect(end - 1).x());
+    EXPECT_EQ(view.offsetRect(end).y(),
+              view.offsetRect(end - 1).y() + view.offsetRect(end).height());
+    // Typing there goes after the line's last character.
+    key(view, Qt::Key_Home);
+    EXPECT_EQ(view.caret(), 0);
+    key(view, Qt::Key_End);
+    key(view, Qt::Key_Down);
+    EXPECT_GT(view.caret(), end);
+    key(view, Qt::Key_Up);
+    EXPECT_EQ(view.caret(), end);
+    EXPECT_EQ(view.caretRect().y(), first.y());
+    // A click past the end of the line puts the caret there too.
+    view.setCaret(0);
+    mouse(view, QEvent::MouseButtonPress, QPoint(view.viewport()->width() - 2, first.center().y()),
+          Qt::LeftButton);
+    EXPECT_EQ(view.caret(), end);
+    EXPECT_EQ(view.caretRect().y(), first.y());
+    // Right from there goes over the line's end to the next line.
+    key(view, Qt::Key_Right);
+    EXPECT_EQ(view.caret(), end + 1);
+    EXPECT_GT(view.caretRect().y(), first.y());
+}
+
 TEST_F(ShownView, MouseClickDragAndShiftClickSetCaretAndSelection)
 {
     view.setText(QStringLiteral("第一行文字\r\n第二行文字\r\n第三行"));
