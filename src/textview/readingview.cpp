@@ -947,12 +947,21 @@ void ReadingView::updateScrollBar()
     // QScrollBar counts in int; a text beyond that counts in steps.
     constexpr qint64 kMax = INT_MAX / 2;
     m_barScale = len > kMax ? int((len + kMax - 1) / kMax) : 1;
-    const Place end = endTop();
-    const Block eb = blockAt(end.block);
-    QTextLayout *el = layoutOf(eb);
-    const qint64 endOffset = eb.start + el->lineAt(lineAtY(el, end.y)).textStart();
     const qint64 top = topPosition();
     const qint64 bottom = offsetAtDocPoint(1e9, viewHeight());
+    // The maximum is the top line with the last line at the bottom. Until
+    // the view has been at the end, one screen's worth of characters before
+    // the end stands in for it, so opening, resizing or jumping lays out
+    // nothing at the end of the text.
+    qint64 endOffset = 0;
+    if (m_endTop || endVisible()) {
+        const Place end = endTop();
+        const Block eb = blockAt(end.block);
+        QTextLayout *el = layoutOf(eb);
+        endOffset = eb.start + el->lineAt(lineAtY(el, end.y)).textStart();
+    } else {
+        endOffset = qMax(top + 1, len - qMax<qint64>(1, bottom - top));
+    }
     QScrollBar *bar = verticalScrollBar();
     m_settingBar = true;
     const int max = int(endOffset / m_barScale);
@@ -1005,7 +1014,11 @@ void ReadingView::onScrollBarValue(int value)
     const qint64 offset = qint64(value) * m_barScale;
     if (offset == topPosition())
         return;
-    setTop(placeOf(normalised(offset)));
+    Place p = placeOf(normalised(offset));
+    const Place end = endTop();
+    if (isBefore(end, p))
+        p = end;
+    setTop(p);
 }
 
 void ReadingView::scrollContentsBy(int, int)

@@ -422,6 +422,13 @@ TEST_F(ShownView, ScrollBarCountsCharactersAndItsThumbGoesAnywhereAtOnce)
     view.setText(text);
     QScrollBar *bar = view.verticalScrollBar();
     ASSERT_GT(bar->maximum(), text.size() / 2);
+    EXPECT_EQ(bar->value(), 0);
+    // A caret jump to the end takes the thumb to the bottom.
+    view.setCaret(view.length());
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const qint64 jumpedTop = view.topPosition();
+    view.setCaret(0);
+    EXPECT_EQ(bar->value(), 0);
     // Dragged to the end: the end of the text is on screen, at the bottom.
     bar->setSliderDown(true);
     bar->setSliderPosition(bar->maximum());
@@ -447,6 +454,7 @@ TEST_F(ShownView, ScrollBarCountsCharactersAndItsThumbGoesAnywhereAtOnce)
     EXPECT_EQ(view.topPosition(), before);
     bar->triggerAction(QAbstractSlider::SliderToMaximum);
     EXPECT_EQ(view.topPosition(), endTop);
+    EXPECT_EQ(jumpedTop, endTop);
 }
 
 TEST_F(ShownView, LinesWrapAtTheViewWidthAndTheTopLineStaysThroughAWidthChange)
