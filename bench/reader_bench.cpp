@@ -6,6 +6,7 @@
 // Extra flags (before Google Benchmark's own):
 //   --qm_sizes=1,10,50   novel sizes in MiB
 //   --qm_no_process      skip the whole-process figures (memory, start-up)
+//   --qm_no_startup      of those, measure the peak memory only
 #include "benchform.h"
 #include "novel.h"
 
@@ -400,7 +401,7 @@ struct Figures {
     int failures = 0;
 };
 
-Figures measureProcesses()
+Figures measureProcesses(bool startup)
 {
     Figures f;
     const QString memory = QStringLiteral(QM_BENCH_OPEN_MEMORY);
@@ -418,8 +419,13 @@ Figures measureProcesses()
     for (const Novel &n : g_novels) {
         ProcessFigures &p = f.perSize[n.mib];
         const Command floor{memory, {QStringLiteral("--floor"), n.path}, env};
-        p.startup = paired(5, {program, {}, startEnv}, floor, &f.failures);
-        p.startupDoc = paired(5, {program, {n.path}, startEnv}, floor, &f.failures);
+        if (startup) {
+            p.startup = paired(5, {program, {}, startEnv}, floor, &f.failures);
+            p.startupDoc = paired(5, {program, {n.path}, startEnv}, floor, &f.failures);
+        } else {
+            // The floor process alone, for its peak memory.
+            p.startup.bRuns.push_back(runProcess(memory, floor.args, env));
+        }
         std::vector<double> inner;
         for (const ProcessRun &r : p.startup.bRuns)
             inner.push_back(field(r.out, "ms="));
@@ -560,6 +566,7 @@ int main(int argc, char **argv)
 
     std::vector<int> sizes{1, 10, 50};
     bool processes = true;
+    bool startup = true;
     std::vector<char *> rest;
     for (int i = 0; i < argc; ++i) {
         const QByteArray a(argv[i]);
@@ -568,6 +575,8 @@ int main(int argc, char **argv)
             for (const QByteArray &s : a.mid(11).split(','))
                 if (s.toInt() > 0)
                     sizes.push_back(s.toInt());
+        } else if (a == "--qm_no_startup") {
+            startup = false;
         } else if (a == "--qm_no_process") {
             processes = false;
         } else {
@@ -627,7 +636,7 @@ int main(int argc, char **argv)
 
     Figures figures;
     if (processes)
-        figures = measureProcesses();
+        figures = measureProcesses(startup);
     printSummary(processes ? &figures : nullptr);
     std::fflush(stdout);
     return 0;

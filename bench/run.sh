@@ -6,7 +6,8 @@
 # loading a reading history of 2,000 and 10,000 entries, as a ratio to
 # reading and decoding that Lishi.ly. Extra arguments go to bench_reader, e.g.
 #   bench/run.sh --qm_sizes=1,10 --benchmark_filter=Open
-#   bench/run.sh --qm_sizes=50,200 --benchmark_filter=/50MiB   (200 MiB: processes only)
+#   bench/run.sh --qm_sizes=50,200 --benchmark_filter=/50MiB --qm_no_startup
+#                         (200 MiB: peak memory only)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-bench"
