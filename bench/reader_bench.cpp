@@ -6,6 +6,7 @@
 // Extra flags (before Google Benchmark's own):
 //   --qm_sizes=1,10,50   novel sizes in MiB
 //   --qm_no_process      skip the whole-process figures (memory, start-up)
+//   --qm_no_startup      of those, measure the peak memory only
 #include "benchform.h"
 #include "novel.h"
 
@@ -221,6 +222,35 @@ void BM_Resize(benchmark::State &state, int mib)
     bench::showPage(g_form->view());
 }
 
+// A character typed in the middle of the text with editing on, painted: the
+// text model takes the keystroke without copying the text.
+void BM_Keystroke(benchmark::State &state, int mib)
+{
+    const Novel &n = novel(mib);
+    ensureOpen(n);
+    ReadingView *view = g_form->view();
+    const bool locked = view->isLocked();
+    view->setLocked(false);
+    qint64 typed = 0;
+    measure(
+        state, "keystroke", n,
+        [&] {
+            view->setCaret(n.middle());
+            bench::showPage(view);
+        },
+        [&] {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("字"));
+            QCoreApplication::sendEvent(view, &key);
+            ++typed;
+            bench::showPage(view);
+        });
+    view->setLocked(locked);
+    if (view->length() != n.length + typed || view->caret() != n.middle() + 1)
+        state.SkipWithError("the keystroke did not go into the text at the caret");
+    // The text is no longer the file's: the next figure opens it afresh.
+    g_openPath.clear();
+}
+
 // ---- reading history --------------------------------------------------------
 
 // Start-up's loadHistory of a historyMenu.ly of `entries` entries: the menu and the
@@ -371,7 +401,7 @@ struct Figures {
     int failures = 0;
 };
 
-Figures measureProcesses()
+Figures measureProcesses(bool startup)
 {
     Figures f;
     const QString memory = QStringLiteral(QM_BENCH_OPEN_MEMORY);
@@ -389,8 +419,13 @@ Figures measureProcesses()
     for (const Novel &n : g_novels) {
         ProcessFigures &p = f.perSize[n.mib];
         const Command floor{memory, {QStringLiteral("--floor"), n.path}, env};
-        p.startup = paired(5, {program, {}, startEnv}, floor, &f.failures);
-        p.startupDoc = paired(5, {program, {n.path}, startEnv}, floor, &f.failures);
+        if (startup) {
+            p.startup = paired(5, {program, {}, startEnv}, floor, &f.failures);
+            p.startupDoc = paired(5, {program, {n.path}, startEnv}, floor, &f.failures);
+        } else {
+            // The floor process alone, for its peak memory.
+            p.startup.bRuns.push_back(runProcess(memory, floor.args, env));
+        }
         std::vector<double> inner;
         for (const ProcessRun &r : p.startup.bRuns)
             inner.push_back(field(r.out, "ms="));
@@ -454,6 +489,7 @@ void printSummary(const Figures *proc)
         {"pagedown_end", "Page Down with the caret at the end"},
         {"caret_end", "caret jump middle -> end, painted"},
         {"resize", "window width change, painted"},
+        {"keystroke", "a keystroke in the middle, painted"},
     };
     for (const auto &[key, label] : rows) {
         std::vector<QString> cells;
@@ -481,7 +517,8 @@ void printSummary(const Figures *proc)
 
     std::printf("\nWhole processes, each run in turn with a process that only reads and decodes\n"
                 "the file (the floor process); the ratio is the median of the pairs' ratios.\n\n");
-    std::vector<QString> pfloor, start, startDoc, openIn, memFloor, memEmpty, memOpen, memResized;
+    std::vector<QString> pfloor, start, startDoc, openIn, memFloor, memEmpty, memOpen, memResized,
+        memText;
     const auto pairCell = [](const Paired &p) { return ratioCell(p.ratio, p.aMs, "ms"); };
     for (const Novel &n : g_novels) {
         const ProcessFigures &p = proc->perSize.at(n.mib);
@@ -494,6 +531,16 @@ void printSummary(const Figures *proc)
         memEmpty.push_back(cell(double(proc->emptyPeakKb) / 1024, floorMb, "MB"));
         memOpen.push_back(cell(double(p.openPeakKb) / 1024, floorMb, "MB"));
         memResized.push_back(cell(double(p.resizedPeakKb) / 1024, floorMb, "MB"));
+        // What the document costs beyond the empty program, against the
+        // text itself as UTF-16.
+        const double textMb = double(n.length) * 2 / (1024 * 1024);
+        const double docMb = double(p.resizedPeakKb - proc->emptyPeakKb) / 1024;
+        memText.push_back(textMb > 0 && p.resizedPeakKb > 0
+                              ? QStringLiteral("%1x (%2 MB over %3 MB)")
+                                    .arg(docMb / textMb, 0, 'f', 2)
+                                    .arg(docMb, 0, 'f', 1)
+                                    .arg(textMb, 0, 'f', 1)
+                              : QStringLiteral("-"));
     }
     printRow(QStringLiteral("floor process: read + decode"), pfloor);
     printRow(QStringLiteral("start-up until the window is shown"), start);
@@ -503,6 +550,7 @@ void printSummary(const Figures *proc)
     printRow(QStringLiteral("peak memory: started window, no document"), memEmpty);
     printRow(QStringLiteral("peak memory: window that opened the file"), memOpen);
     printRow(QStringLiteral("peak memory: ... then resized once"), memResized);
+    printRow(QStringLiteral("  that minus the empty window, over UTF-16 text"), memText);
     std::printf("\n(1) timed inside the process, against read + decode timed inside the floor\n"
                 "    process: both pay the cold start (fonts, first allocations).\n");
     if (proc->failures)
@@ -518,6 +566,7 @@ int main(int argc, char **argv)
 
     std::vector<int> sizes{1, 10, 50};
     bool processes = true;
+    bool startup = true;
     std::vector<char *> rest;
     for (int i = 0; i < argc; ++i) {
         const QByteArray a(argv[i]);
@@ -526,6 +575,8 @@ int main(int argc, char **argv)
             for (const QByteArray &s : a.mid(11).split(','))
                 if (s.toInt() > 0)
                     sizes.push_back(s.toInt());
+        } else if (a == "--qm_no_startup") {
+            startup = false;
         } else if (a == "--qm_no_process") {
             processes = false;
         } else {
@@ -569,6 +620,7 @@ int main(int argc, char **argv)
         reg("PageDownAtEnd", BM_PageDownAtEnd, iterationsFor(mib, 20, 10, 5));
         reg("CaretToEnd", BM_CaretToEnd, iterationsFor(mib, 20, 10, 5));
         reg("Resize", BM_Resize, iterationsFor(mib, 10, 6, 4));
+        reg("Keystroke", BM_Keystroke, iterationsFor(mib, 20, 10, 5));
     }
     for (int entries : {2000, 10000})
         benchmark::RegisterBenchmark(
@@ -584,7 +636,7 @@ int main(int argc, char **argv)
 
     Figures figures;
     if (processes)
-        figures = measureProcesses();
+        figures = measureProcesses(startup);
     printSummary(processes ? &figures : nullptr);
     std::fflush(stdout);
     return 0;

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in build-bench (Release) and runs them all: opening
 # made-up GBK novels of 1, 10 and 50 MiB, page-down at the end, caret jumps,
-# peak memory and start-up, each as a ratio to reading and decoding the same
-# file in the same run; and loading a reading history of 2,000 and 10,000
-# entries, as a ratio to reading and decoding that Lishi.ly. Extra arguments go to bench_reader, e.g.
+# a width change, a keystroke in the middle, peak memory and start-up, each
+# as a ratio to reading and decoding the same file in the same run; and
+# loading a reading history of 2,000 and 10,000 entries, as a ratio to
+# reading and decoding that Lishi.ly. Extra arguments go to bench_reader, e.g.
 #   bench/run.sh --qm_sizes=1,10 --benchmark_filter=Open
 # "bench/run.sh texttools [--qm_mib=50]" instead times splitting a 50 MiB
 # novel into parts of 30,000 characters and converting it simplified <->
 # traditional, against reading and decoding the same file.
+#   bench/run.sh --qm_sizes=50,200 --benchmark_filter=/50MiB --qm_no_startup
+#                         (200 MiB: peak memory only)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-bench"

@@ -1,37 +1,56 @@
 #pragma once
-// The two reading views (`plainView` plain, `richView` rich) are one widget: a
-// QPlainTextEdit, which lays out lazily and stays smooth on whole novels,
-// wrapped so that its text and caret offsets mean exactly what they mean in
-// the loaded file: CR, LF and CR LF are kept, and an offset counts every
-// character of that text (CR LF is two). QTextDocument turns every line
-// break into one block separator, so the kind of each break is kept in the
-// view's own list, one entry a line, and offsets are mapped through it.
+// The two reading views (`plainView` plain, `richView` rich) are one widget
+// with its own text engine, so that a whole novel of tens of megabytes opens
+// at the speed of reading the file:
+//
+// - the text as loaded lives in one TextBuffer, CR, LF and CR LF kept, so an
+//   offset (the caret, a selection, the top line) is simply an index into
+//   that text (CR LF counts two);
+// - only the paragraphs on screen are laid out (QTextLayout, wrapped at the
+//   view's width), with a small cache; nothing knows the wrapped height of
+//   the whole text;
+// - the scroll state is the first paragraph on screen and a pixel offset
+//   into it; the scroll bar counts characters, so its thumb can be dragged
+//   anywhere at once.
+//
+// A paragraph longer than a few thousand characters (a novel saved without
+// line breaks) is laid out in pieces, cut after a punctuation mark near each
+// piece's end, so no single layout grows with the file.
 
 #include "core/rtfreader.h"
+#include "core/textbuffer.h"
 
-#include <QPlainTextEdit>
-#include <QTextDocument>
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QList>
+#include <QTextLayout>
+
+#include <list>
 #include <memory>
-#include <vector>
+#include <optional>
+#include <unordered_map>
+
+class QMenu;
 
 namespace qm
 {
 
-// A view's whole content set aside: the document with its formatting, its
-// text, where the caret stood and which line was at the top of the view.
+// A view's whole content set aside: the text with its formats and its undo
+// history, where the caret stood and which line was at the top of the view.
 struct ViewStash {
-    std::unique_ptr<QTextDocument> document;
-    std::vector<quint8> breaks;
-    QString text;
+    TextBuffer buffer;
     qint64 caret = 0;
-    int topPosition = 0; // document position of the first character on screen
+    qint64 topPosition = 0; // offset of the first character on screen
+    QString text() const { return buffer.toString(); }
+    qint64 length() const { return buffer.length(); }
 };
 
-class ReadingView : public QPlainTextEdit
+class ReadingView : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
     explicit ReadingView(QWidget *parent = nullptr);
+    ~ReadingView() override;
 
     // The whole text, line breaks as loaded (a break typed by the user is CR LF).
     QString text() const;
@@ -39,12 +58,24 @@ public:
     qsizetype length() const;
 
     // Caret offset into text(). A value beyond the end puts the caret at the
-    // end; a negative value is refused and the caret stays.
+    // end; a negative value is refused and the caret stays. An offset between
+    // the CR and the LF of a break stands at the line end. Setting the caret
+    // drops the selection and scrolls the caret into view.
     qint64 caret() const;
     void setCaret(qint64 offset);
 
+    // The selection runs from the anchor to the caret (either way round).
+    qint64 anchor() const { return m_anchor; }
+    void setSelection(qint64 anchor, qint64 caret);
+    bool hasSelection() const { return m_anchor != m_caret; }
+    qint64 selectionStart() const { return qMin(m_anchor, m_caret); }
+    qint64 selectionEnd() const { return qMax(m_anchor, m_caret); }
     QString selectedText() const;
+    // Replaces the selection (or inserts at the caret); the empty text
+    // deletes it. The program may do so in a locked view too.
     void replaceSelection(const QString &text);
+    // Colours the selected text, or the text typed next when nothing is
+    // selected. Not a change of the text.
     void colourSelection(const QColor &color);
 
     bool isLocked() const { return m_locked; }
@@ -59,25 +90,49 @@ public:
     // is `text`); text() is then that plain text. Without runs this is
     // setText().
     void setFormattedText(const QString &text, const QList<RtfRun> &runs);
+    // The formats shown over the text (empty for plain text).
+    const std::vector<FormatSpan> &formats() const { return m_buffer.formats(); }
+    // The format the character at `offset` is drawn with (the view's own
+    // font and colour where no span covers it).
+    QTextCharFormat formatAt(qint64 offset) const;
 
     // Files dropped on the view are handed out by filesDropped instead of
     // being inserted as text (the form opens them).
     void setAcceptFileDrops(bool accept);
 
     // Sets the content aside, leaving the view empty, and puts it back
-    // unchanged (formatting, text, caret, the lines on screen). Neither is a
-    // change of the text.
+    // unchanged (formatting, text, undo, caret, the lines on screen).
+    // Neither is a change of the text.
     std::unique_ptr<ViewStash> takeContent();
     void putBackContent(std::unique_ptr<ViewStash> stash);
 
-    // Document position of the first character of the top line on screen,
-    // and scrolling so that the line holding a position is the top line.
-    int topPosition() const;
-    void scrollToTop(int docPosition);
+    // Offset of the first character of the top line on screen, and
+    // scrolling so that the line holding an offset is the top line.
+    qint64 topPosition() const;
+    void scrollToTop(qint64 offset);
 
-    // Offsets between text() and the document's own positions.
-    qint64 toTextOffset(int docPosition) const;
-    int toDocPosition(qint64 textOffset) const;
+    // Geometry, in viewport coordinates: the offset nearest to a point, and
+    // the rectangle of the caret (or of any offset).
+    qint64 offsetAt(const QPoint &viewportPoint) const;
+    QRect caretRect() const;
+    QRect offsetRect(qint64 offset) const;
+
+    // Editing commands, as the keys and the context menu give them. Those
+    // that change the text do nothing in a locked view.
+    bool canUndo() const;
+    bool canRedo() const;
+    void undo();
+    void redo();
+    void cut();
+    void copy() const;
+    void paste();
+    void deleteSelection();
+    void selectAll();
+
+    // The pre-edit text of an input method, shown at the caret.
+    QString preeditText() const { return m_preedit; }
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 signals:
     void changed();
@@ -89,40 +144,138 @@ signals:
     void filesDropped(const QStringList &paths);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    void insertFromMimeData(const QMimeData *source) override;
+    void timerEvent(QTimerEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    bool event(QEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
-    void onContentsChange(int position, int added);
-    void watchDocument();
-    void markBreaks(const QString &text);
-    void ensureMap() const;
-    int crlfBefore(int blockNumber) const;
+    friend class ReadingViewAccessible;
 
+    // A block is the unit of layout: a paragraph, or a piece of a very long
+    // one. It is named by the offset of its first character.
+    struct Block {
+        qint64 start = 0;
+        qint64 length = 0;   // characters shown, without the break
+        int breakLength = 0; // 0 for a piece that the next piece continues
+        qint64 paragraph = 0;
+        qint64 end() const { return start + length; }
+        qint64 next() const { return start + length + breakLength; }
+    };
+    struct Laid {
+        std::unique_ptr<QTextLayout> layout;
+        qreal height = 0;
+    };
+    // A place in the laid-out text: a block and a pixel offset into it.
+    struct Place {
+        qint64 block = 0;
+        qreal y = 0;
+    };
+
+    Block blockAt(qint64 offset) const;
+    bool hasNextBlock(const Block &b) const;
+    Block nextBlock(const Block &b) const;
+    Block previousBlock(const Block &b) const;
+    qint64 pieceCut(qint64 paragraphStart, qint64 paragraphLength, qint64 k) const;
+    Laid &laid(const Block &b) const;
+    QTextLayout *layoutOf(const Block &b) const { return laid(b).layout.get(); }
+    void dropLayouts();
+    void editLayouts(qint64 from, qint64 to, qint64 delta);
+    qreal layoutWidth() const;
+    int layoutPosition(const Block &b, qint64 offset) const;
+    QList<QTextLayout::FormatRange> formatRanges(const Block &b) const;
+    void applyFontAndOptions(QTextLayout &layout) const;
+
+    qreal viewHeight() const;
+    int lineAtY(QTextLayout *layout, qreal y) const;
+    Place endTop() const;
+    bool isBefore(const Place &a, const Place &b) const;
+    Place placeOf(qint64 offset, bool caret = false) const;
+    qreal caretY(qint64 offset, qreal *height = nullptr, bool caret = false) const;
+    void setTop(const Place &p);
+    void scrollLines(int lines);
+    bool endVisible() const;
+    Place pageDownTop() const;
+    Place pageUpTop(bool *reachedStart) const;
+    void pageDown(bool select);
+    void pageUp(bool select);
+    void ensureCaretVisible();
+    void updateScrollBar();
+    void onScrollBarAction(int action);
+    void onScrollBarValue(int value);
+    qint64 offsetAtDocPoint(qreal x, qreal yFromTop) const;
+    qreal caretX(qint64 offset, bool caret = false) const;
+    QTextLine lineOf(QTextLayout *layout, int pos, bool caret) const;
+    int cursorAt(const QTextLine &line, bool lastLine, qreal x) const;
+    qint64 normalised(qint64 offset) const;
+    qint64 nextCursorOffset(qint64 offset, bool word) const;
+    qint64 previousCursorOffset(qint64 offset, bool word) const;
+    qint64 lineStartOffset(qint64 offset) const;
+    qint64 lineEndOffset(qint64 offset) const;
+    qint64 verticalMove(qint64 offset, int lines);
+    void moveCaret(qint64 offset, bool select, bool keepGoalX = false, bool upstream = false);
+    void caretMoved(bool scroll);
+    void restartBlink();
+
+    void loadBuffer(TextBuffer buffer);
+    void edit(qint64 offset, qint64 removed, const QString &text, bool typed = false);
+    void afterEdit(qint64 offset, qint64 removed, qint64 inserted, qint64 topBefore);
+    bool insertTyped(const QString &text);
+    void updateInputMethodState();
+    QMenu *createContextMenu();
+    void startAutoScroll(int direction);
+    void notifyAccessibleCaret();
+
+    TextBuffer m_buffer;
+    qint64 m_caret = 0;
+    qint64 m_anchor = 0;
+    qreal m_goalX = -1; // the x an up/down/page move keeps; -1: from the caret
+    // The caret at the start of a wrapped line is shown at the end of the
+    // line before (where End or a click past the line's end put it).
+    bool m_upstream = false;
+    mutable bool m_hitUpstream = false; // what the last hit test found
+    Place m_top;                        // the block at the top and how far it is scrolled
     bool m_locked = false;
     bool m_fileDrops = false;
-    quint64 m_generation = 0;  // counts the documents put in the view
-    bool m_loading = false;    // the program is filling the view; caches are set directly
-    bool m_formatting = false; // a colour change or a stash is not a change of the text
-    // Cached exact text; rebuilt from the document after an edit.
-    mutable QString m_text;
-    mutable bool m_textValid = true;
-    // Offset map: crlfBefore[b] = number of two-character breaks before block b.
-    enum class MapKind { NoCrlf, AllCrlf, Mixed };
-    mutable MapKind m_mapKind = MapKind::NoCrlf;
-    // The kind of line break ending each line of the document (the last
-    // line's entry stands for no break), kept in step with every edit.
-    std::vector<quint8> m_breaks = std::vector<quint8>(1, 3);
-    mutable std::vector<int> m_crlfBefore;
-    mutable qsizetype m_crlfTotal = 0;
-    mutable bool m_mapValid = true;
+    quint64 m_generation = 0; // counts the documents put in the view
+    std::optional<QColor> m_typingColour;
+    qint64 m_typingColourAt = -1;
+    QString m_preedit;
+    int m_preeditCursor = 0;
+
+    // Layouts of the blocks near the screen, most recently used first.
+    mutable std::list<qint64> m_lru;
+    mutable std::unordered_map<qint64, std::pair<Laid, std::list<qint64>::iterator>> m_layouts;
+    mutable std::optional<Place> m_endTop;
+    qreal m_laidWidth = -1;
+
+    bool m_caretShown = true;
+    QBasicTimer m_blink;
+    QBasicTimer m_autoScroll;
+    int m_autoScrollDirection = 0;
+    bool m_dragging = false;
+    bool m_selectingWords = false;
+    bool m_pendingEnsure = false;
+    bool m_settingBar = false;
+    int m_barScale = 1;
+    int m_wheelRest = 0;
 };
 
 } // namespace qm

@@ -19,8 +19,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QRadioButton>
-#include <QTextBlock>
-#include <QTextCursor>
+#include <QTextCharFormat>
 #include <QUrl>
 
 using namespace qm;
@@ -327,35 +326,21 @@ TEST_F(StartupTest, TextAfterAnRtfDocumentIsPlainInTheViewsOwnFont)
     ui::documentLoader(f)->openDocument(rtf);
     ASSERT_FALSE(ui::richView(f)->isHidden());
     // The document starts with a bold heading in a larger size.
-    ASSERT_EQ(QTextCursor(ui::richView(f)->document())
-                  .block()
-                  .begin()
-                  .fragment()
-                  .charFormat()
-                  .fontWeight(),
-              QFont::Bold);
+    ASSERT_EQ(ui::richView(f)->formatAt(0).fontWeight(), QFont::Bold);
+    ASSERT_FALSE(ui::richView(f)->formats().empty());
     const QString large = largeDocument(QStringLiteral("长篇.txt"));
     ui::documentLoader(f)->openDocument(large);
     ASSERT_FALSE(ui::richView(f)->isHidden());
+    EXPECT_TRUE(ui::richView(f)->formats().empty());
+    // What is drawn is the view's font and colour, from the first character on.
     const QFont viewFont = ui::richView(f)->font();
-    int fragments = 0;
-    for (QTextBlock b = ui::richView(f)->document()->begin(); b.isValid(); b = b.next()) {
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat fmt = it.fragment().charFormat();
-            ++fragments;
-            for (const int property :
-                 {int(QTextFormat::FontWeight), int(QTextFormat::FontPointSize),
-                  int(QTextFormat::FontFamilies), int(QTextFormat::FontItalic),
-                  int(QTextFormat::TextUnderlineStyle), int(QTextFormat::ForegroundBrush)})
-                ASSERT_FALSE(fmt.hasProperty(property))
-                    << "block " << b.blockNumber() << " property " << property;
-        }
+    for (const qint64 at : {qint64(0), qint64(5), ui::richView(f)->length() / 2}) {
+        const QTextCharFormat fmt = ui::richView(f)->formatAt(at);
+        EXPECT_EQ(fmt.font(), viewFont) << at;
+        EXPECT_EQ(fmt.fontWeight(), viewFont.weight()) << at;
+        EXPECT_EQ(fmt.foreground().color(), ui::richView(f)->foreColor()) << at;
+        EXPECT_FALSE(fmt.fontUnderline()) << at;
     }
-    EXPECT_GT(fragments, 100);
-    // What is drawn is the view's font.
-    QTextCursor c(ui::richView(f)->document());
-    c.setPosition(5);
-    EXPECT_EQ(ui::richView(f)->document()->defaultFont().resolve(c.charFormat().font()), viewFont);
 }
 
 TEST_F(StartupTest, OpenDialogAsksForTextFilesInTheDocumentsFolder)

@@ -12,8 +12,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QSystemTrayIcon>
-#include <QTextBlock>
-#include <QTextCursor>
+#include <QTextCharFormat>
 #include <QTimer>
 
 using namespace qm;
@@ -137,17 +136,18 @@ TEST_F(TrayTest, TheRestoredWindowShowsTheLinesThatWereOnScreen)
     ASSERT_FALSE(view->isHidden());
     // The character at the start of the top line on screen.
     const auto firstOnScreen = [view] {
-        return view->cursorForPosition(QPoint(1, view->fontMetrics().height() / 2 + 4)).position();
+        return view->offsetAt(QPoint(1, view->fontMetrics().height() / 2 + 4));
     };
     for (const int pages : {3, 7}) {
         SCOPED_TRACE(pages);
         for (int i = 0; i < pages; ++i)
             press(view, Qt::Key_PageDown);
-        const int top = firstOnScreen();
+        const qint64 top = firstOnScreen();
         const qint64 caret = view->caret();
         ASSERT_GT(top, 0);
         // The top line starts inside a paragraph, not at its beginning.
-        ASSERT_NE(view->document()->findBlock(top).position(), top);
+        ASSERT_NE(view->text().at(top - 1), u'\n');
+        EXPECT_EQ(view->topPosition(), top);
         minimise(f);
         ASSERT_TRUE(f.isHidden());
         emit ui::trayIcon(f)->activated(QSystemTrayIcon::DoubleClick);
@@ -168,9 +168,7 @@ TEST_F(TrayTest, ARichTextDocumentKeepsItsFormattingThroughTheTray)
     const qint64 red = text.indexOf(QStringLiteral("红色"));
     ASSERT_GT(red, 0);
     auto colourAt = [&f](qint64 offset) {
-        QTextCursor c(ui::richView(f)->document());
-        c.setPosition(ui::richView(f)->toDocPosition(offset) + 1);
-        return c.charFormat().foreground().color();
+        return ui::richView(f)->formatAt(offset).foreground().color();
     };
     ASSERT_EQ(colourAt(red), QColor(192, 0, 0));
     minimise(f);

@@ -1,22 +1,85 @@
 // The reading view keeps the loaded text exactly and counts caret offsets in
-// it, whatever line breaks it holds.
+// it, whatever line breaks it holds; it pages, scrolls, selects, edits and
+// speaks to input methods and the accessibility bus through its own members.
 #include "textview/readingview.h"
 
 #include "core/rtfreader.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
-#include <QTextBlock>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <functional>
 
 using qm::ReadingView;
 using qm::RtfDocument;
 
 namespace
 {
+
+void key(ReadingView &view, int k, Qt::KeyboardModifiers mods = Qt::NoModifier,
+         const QString &text = {})
+{
+    QKeyEvent e(QEvent::KeyPress, k, mods, text);
+    QCoreApplication::sendEvent(&view, &e);
+}
+
+void mouse(ReadingView &view, QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget *vp = view.viewport();
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(at), vp->mapToGlobal(QPointF(at)), button, buttons, mods);
+    QCoreApplication::sendEvent(vp, &e);
+}
+
+// A point inside the character at `offset`, on its left half.
+QPoint pointOf(const ReadingView &view, qint64 offset)
+{
+    const QRect r = view.offsetRect(offset);
+    return QPoint(r.left() + 1, r.center().y());
+}
+
+// Short lines, each of them one line on screen: "行0\r\n行1\r\n...".
+QString shortLines(int count)
+{
+    QString t;
+    for (int i = 0; i < count; ++i)
+        t += QStringLiteral("行%1\r\n").arg(i);
+    return t + QStringLiteral("最后一行");
+}
+
+qint64 startOfLine(const QString &text, int line)
+{
+    qint64 at = 0;
+    for (int i = 0; i < line; ++i)
+        at = text.indexOf(u'\n', at) + 1;
+    return at;
+}
+
+class ShownView : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        view.resize(360, 300);
+        view.show();
+        QCoreApplication::processEvents();
+    }
+    ReadingView view;
+};
 
 struct BreakCase {
     const char *name;
@@ -96,10 +159,7 @@ TEST(ReadingView, SelTextIsAPieceOfTheExactText)
 {
     ReadingView view;
     view.setText(QStringLiteral("ab\r\ncd\nef"));
-    QTextCursor c = view.textCursor();
-    c.setPosition(view.toDocPosition(1));
-    c.setPosition(view.toDocPosition(8), QTextCursor::KeepAnchor);
-    view.setTextCursor(c);
+    view.setSelection(1, 8);
     EXPECT_EQ(view.selectedText(), QStringLiteral("b\r\ncd\ne"));
 }
 
@@ -134,17 +194,14 @@ TEST(ReadingView, EditsInsideTheTextKeepEachBreakWithItsLine)
         // of the second one.
         {"ab\ncd\rz", 2, 1, "", "abcd\rz"},
         // Deleting across four lines: what is left keeps the break after d.
-        {"a\nb\rc\r\nd\ne", 1, 6, "", "a\ne"},
+        {"a\nb\rc\r\nd\ne", 1, 7, "", "a\ne"},
         // Replacing a stretch holding breaks by a line of text.
         {"a\nb\rc", 0, 3, "x", "x\rc"},
     };
     for (const auto &c : cases) {
         ReadingView view;
         view.setText(c.text);
-        QTextCursor cur = view.textCursor();
-        cur.setPosition(view.toDocPosition(c.at));
-        cur.setPosition(view.toDocPosition(c.at) + c.remove, QTextCursor::KeepAnchor);
-        view.setTextCursor(cur);
+        view.setSelection(c.at, c.at + c.remove);
         view.replaceSelection(c.insert);
         EXPECT_EQ(view.text(), c.expected) << c.text.toStdString();
         EXPECT_EQ(view.length(), c.expected.size()) << c.text.toStdString();
@@ -161,22 +218,41 @@ TEST(ReadingView, ChangeIsRaisedForTextButNotForColour)
     QObject::connect(&view, &ReadingView::changed, [&] { ++changes; });
     view.setText(QStringLiteral("abc"));
     EXPECT_EQ(changes, 1);
+    view.setText(QStringLiteral("abc"));
+    EXPECT_EQ(changes, 1); // the text it already holds
+    view.setSelection(0, 2);
     view.colourSelection(Qt::red);
     EXPECT_EQ(changes, 1);
+    EXPECT_EQ(view.formatAt(1).foreground().color(), QColor(Qt::red));
+    EXPECT_NE(view.formatAt(2).foreground().color(), QColor(Qt::red));
 }
 
-TEST(ReadingView, LockedViewRefusesTypingButKeepsItsCaret)
+TEST(ReadingView, LockedViewRefusesTypingButKeepsItsCaretAndCopies)
 {
     ReadingView view;
     view.setText(QStringLiteral("abc"));
     view.setLocked(true);
-    EXPECT_TRUE(view.isReadOnly());
-    EXPECT_TRUE(view.textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    EXPECT_TRUE(view.isLocked());
     view.setCaret(2);
     EXPECT_EQ(view.caret(), 2);
+    for (const int k :
+         {int(Qt::Key_X), int(Qt::Key_Backspace), int(Qt::Key_Delete), int(Qt::Key_Return)})
+        key(view, k, Qt::NoModifier, k == Qt::Key_X ? QStringLiteral("x") : QString());
+    EXPECT_EQ(view.text(), QStringLiteral("abc"));
+    key(view, Qt::Key_Left);
+    EXPECT_EQ(view.caret(), 1);
+    // Copy works on a locked view; cut and paste change nothing.
+    key(view, Qt::Key_Right, Qt::ShiftModifier);
+    QGuiApplication::clipboard()->setText(QStringLiteral("other"));
+    key(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("b"));
+    key(view, Qt::Key_X, Qt::ControlModifier);
+    key(view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(view.text(), QStringLiteral("abc"));
+    EXPECT_FALSE(view.inputMethodQuery(Qt::ImEnabled).toBool());
 }
 
-TEST(ReadingView, RichFileShowsFormattingAndCountsPlainText)
+TEST(ReadingView, RichFileShowsItsRunsAsFormatSpans)
 {
     ReadingView view;
     QFile file(QStringLiteral(QM_TEST_DATA "/richedit-gbk.rtf"));
@@ -192,24 +268,555 @@ TEST(ReadingView, RichFileShowsFormattingAndCountsPlainText)
                        "繁體：頭髮。€\r\n");
     EXPECT_EQ(text, expected);
     EXPECT_EQ(view.length(), expected.size());
-    // The document itself holds that text, not only the view's copy of it.
-    EXPECT_EQ(view.document()->toPlainText().size() + view.document()->blockCount() - 1,
-              expected.size());
-    // Some run of the document is shown bold and some in red.
-    bool bold = false;
-    bool red = false;
-    for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat f = it.fragment().charFormat();
-            bold |= f.fontWeight() == QFont::Bold;
-            red |= f.foreground().color() == QColor(192, 0, 0);
+    // Every run with a format of its own is a span over exactly its text.
+    qint64 at = 0;
+    int formatted = 0;
+    for (const qm::RtfRun &run : rtf.runs) {
+        const QTextCharFormat f = view.formatAt(at + run.text.size() / 2);
+        if (run.bold || run.color || run.underline) {
+            ++formatted;
+            EXPECT_EQ(f.fontWeight() == QFont::Bold, run.bold) << run.text.toStdString();
+            EXPECT_EQ(f.fontUnderline(), run.underline) << run.text.toStdString();
+            if (run.color) {
+                EXPECT_EQ(f.foreground().color(), QColor(QRgb(*run.color)));
+            }
         }
-    EXPECT_TRUE(bold);
-    EXPECT_TRUE(red);
+        at += run.text.size();
+    }
+    EXPECT_GE(formatted, 2);
+    EXPECT_FALSE(view.formats().empty());
+    const qsizetype red = text.indexOf(QStringLiteral("红色"));
+    EXPECT_EQ(view.formatAt(red).foreground().color(), QColor(192, 0, 0));
+    EXPECT_EQ(view.formatAt(0).fontWeight(), QFont::Bold);
     // The caret counts the plain text, CR LF as two.
-    const qsizetype at = text.indexOf(QStringLiteral("繁體"));
-    view.setCaret(at);
-    EXPECT_EQ(view.caret(), at);
+    const qsizetype at2 = text.indexOf(QStringLiteral("繁體"));
+    view.setCaret(at2);
+    EXPECT_EQ(view.caret(), at2);
+    // Plain text set afterwards has no spans left.
+    view.setText(QStringLiteral("plain"));
+    EXPECT_TRUE(view.formats().empty());
+}
+
+// ---- paging and scrolling ---------------------------------------------------
+
+TEST_F(ShownView, PageDownAndUpTurnWholePagesAndComeBackToTheSameTopLine)
+{
+    const QString text = shortLines(200);
+    view.setText(text);
+    const qint64 end = view.length();
+    enum class Pages { DownFirst, UpFirst };
+    const struct {
+        const char *where;
+        std::function<void()> place;
+        Pages order;
+    } cases[] = {
+        {"top",
+         [&] {
+             view.setCaret(0);
+             view.scrollToTop(0);
+         },
+         Pages::DownFirst},
+        {"middle",
+         [&] {
+             view.scrollToTop(startOfLine(text, 90));
+             view.setCaret(startOfLine(text, 95) + 1);
+         },
+         Pages::DownFirst},
+        {"last page",
+         [&] {
+             view.setCaret(end);
+             view.setCaret(startOfLine(text, 198));
+         },
+         Pages::UpFirst},
+        {"exact end", [&] { view.setCaret(end); }, Pages::UpFirst},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        c.place();
+        const qint64 top = view.topPosition();
+        const int caretY = view.caretRect().y();
+        if (c.order == Pages::DownFirst) {
+            key(view, Qt::Key_PageDown);
+            EXPECT_GT(view.topPosition(), top);
+            // The caret keeps its place on the screen.
+            EXPECT_EQ(view.caretRect().y(), caretY);
+            key(view, Qt::Key_PageUp);
+        } else {
+            // The end is on screen: Page Down scrolls no further.
+            key(view, Qt::Key_PageDown);
+            EXPECT_EQ(view.topPosition(), top);
+            key(view, Qt::Key_PageUp);
+            EXPECT_LT(view.topPosition(), top);
+            key(view, Qt::Key_PageDown);
+        }
+        EXPECT_EQ(view.topPosition(), top);
+    }
+}
+
+TEST_F(ShownView, PageDownOnTheLastPageTakesTheCaretToTheLastLineOnce)
+{
+    const QString text = shortLines(200);
+    view.setText(text);
+    const qint64 lastLine = text.lastIndexOf(u'\n') + 1;
+    view.setCaret(view.length()); // scrolls the end into view
+    view.setCaret(startOfLine(text, 197));
+    key(view, Qt::Key_PageDown);
+    EXPECT_EQ(view.caret(), lastLine); // the start of the last line, as x was 0
+    key(view, Qt::Key_PageDown);
+    EXPECT_EQ(view.caret(), lastLine); // unmoved: the page buttons step files
+    // At the very end it stays at the very end.
+    view.setCaret(view.length());
+    key(view, Qt::Key_PageDown);
+    EXPECT_EQ(view.caret(), view.length());
+    // Page Up on the first page takes it to the first line.
+    view.setCaret(startOfLine(text, 2) + 1);
+    view.scrollToTop(0);
+    key(view, Qt::Key_PageUp);
+    EXPECT_EQ(view.caret(), 1);
+    EXPECT_EQ(view.topPosition(), 0);
+}
+
+TEST_F(ShownView, WheelScrollsThreeLinesANotchAndStopsAtTheEnd)
+{
+    const QString text = shortLines(200);
+    view.setText(text);
+    const int lines = QApplication::wheelScrollLines();
+    const auto wheel = [this](int delta) {
+        const QPointF at(20, 20);
+        QWheelEvent e(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view.viewport(), &e);
+    };
+    view.scrollToTop(startOfLine(text, 10));
+    wheel(-120);
+    EXPECT_EQ(view.topPosition(), startOfLine(text, 10 + lines));
+    wheel(-240);
+    EXPECT_EQ(view.topPosition(), startOfLine(text, 10 + 3 * lines));
+    wheel(360);
+    EXPECT_EQ(view.topPosition(), startOfLine(text, 10));
+    // Half notches add up.
+    wheel(-60);
+    EXPECT_EQ(view.topPosition(), startOfLine(text, 10));
+    wheel(-60);
+    EXPECT_EQ(view.topPosition(), startOfLine(text, 10 + lines));
+    // The caret stays where it was.
+    EXPECT_EQ(view.caret(), 0);
+    // At the end the last line stays at the bottom.
+    view.setCaret(view.length());
+    const qint64 endTop = view.topPosition();
+    wheel(-120);
+    EXPECT_EQ(view.topPosition(), endTop);
+    wheel(120);
+    EXPECT_LT(view.topPosition(), endTop);
+}
+
+TEST_F(ShownView, ScrollBarCountsCharactersAndItsThumbGoesAnywhereAtOnce)
+{
+    // About 16 MB of text as UTF-16: large enough that nothing may be laid
+    // out beyond the screen for the thumb to work.
+    QString text;
+    const QString line = QStringLiteral("　　天地玄黄，宇宙洪荒，日月盈昃，辰宿列张。\r\n");
+    text.reserve(line.size() * 350000);
+    for (int i = 0; i < 350000; ++i)
+        text += line;
+    view.setText(text);
+    QScrollBar *bar = view.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), text.size() / 2);
+    EXPECT_EQ(bar->value(), 0);
+    // A caret jump to the end takes the thumb to the bottom.
+    view.setCaret(view.length());
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const qint64 jumpedTop = view.topPosition();
+    view.setCaret(0);
+    EXPECT_EQ(bar->value(), 0);
+    // Dragged to the end: the end of the text is on screen, at the bottom.
+    bar->setSliderDown(true);
+    bar->setSliderPosition(bar->maximum());
+    bar->setSliderDown(false);
+    const QRect endRect = view.offsetRect(view.length());
+    ASSERT_FALSE(endRect.isNull());
+    EXPECT_GT(endRect.bottom(), view.viewport()->height() - 2 * endRect.height());
+    EXPECT_GT(view.topPosition(), text.size() - 2000);
+    const qint64 endTop = view.topPosition();
+    // Dragged to the middle: the line holding that offset is the top line.
+    bar->setSliderDown(true);
+    bar->setSliderPosition(bar->maximum() / 2);
+    bar->setSliderDown(false);
+    const qint64 middle = qint64(bar->maximum() / 2);
+    EXPECT_LE(view.topPosition(), middle);
+    EXPECT_GT(view.topPosition(), middle - line.size());
+    EXPECT_EQ(bar->value(), view.topPosition());
+    // A click beyond the thumb pages down, then back up.
+    const qint64 before = view.topPosition();
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_GT(view.topPosition(), before);
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(view.topPosition(), before);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(view.topPosition(), endTop);
+    EXPECT_EQ(jumpedTop, endTop);
+}
+
+TEST_F(ShownView, LinesWrapAtTheViewWidthAndTheTopLineStaysThroughAWidthChange)
+{
+    const QString paragraph = QString(300, QChar(u'字'));
+    const QString text = (paragraph + QStringLiteral("\r\n")).repeated(40);
+    view.setText(text);
+    for (const int width : {240, 480}) {
+        SCOPED_TRACE(width);
+        view.resize(width, 300);
+        QCoreApplication::processEvents();
+        const int right = view.viewport()->width();
+        const qreal advance = QFontMetricsF(view.font()).horizontalAdvance(QChar(u'字'));
+        int lines = 1;
+        for (int i = 1; i < 300; ++i) {
+            const QRect r = view.offsetRect(i);
+            const QRect before = view.offsetRect(i - 1);
+            ASSERT_FALSE(r.isNull());
+            EXPECT_LE(before.right(), right); // nothing beyond the view's edge
+            if (r.y() > before.y()) {
+                ++lines;
+                // The character that starts a line would not have fit before.
+                EXPECT_GT(before.right() + advance, right - 8) << i;
+            }
+        }
+        const int perLine = int(std::ceil(300.0 / lines));
+        EXPECT_LE(perLine * advance, right) << lines;
+        EXPECT_GT(lines, 1);
+    }
+    // The reader's place survives a narrower window: the first character on
+    // screen is still on the top line.
+    view.resize(480, 300);
+    view.scrollToTop(20 * 302 + 150);
+    const qint64 top = view.topPosition();
+    view.resize(240, 300);
+    QCoreApplication::processEvents();
+    EXPECT_LE(view.topPosition(), top);
+    EXPECT_GT(view.topPosition() + 40, top);
+    EXPECT_EQ(view.offsetAt(QPoint(5, 6)), view.topPosition());
+}
+
+// ---- caret and selection ----------------------------------------------------
+
+TEST_F(ShownView, KeysSelectAcrossACrLfBreak)
+{
+    view.setText(QStringLiteral("ab\r\ncd\r\nef"));
+    const struct {
+        int key;
+        Qt::KeyboardModifiers mods;
+        qint64 caret;
+        QString selected;
+    } steps[] = {
+        {Qt::Key_Right, Qt::ShiftModifier, 2, "b"},
+        {Qt::Key_Right, Qt::ShiftModifier, 4, "b\r\n"}, // over the break at once
+        {Qt::Key_Right, Qt::ShiftModifier, 5, "b\r\nc"},
+        {Qt::Key_Down, Qt::ShiftModifier, 9, "b\r\ncd\r\ne"},
+        {Qt::Key_Left, Qt::ShiftModifier, 8, "b\r\ncd\r\n"},
+        {Qt::Key_Left, Qt::ShiftModifier, 6, "b\r\ncd"},
+        {Qt::Key_Home, Qt::ShiftModifier, 4, "b\r\n"},
+        {Qt::Key_Up, Qt::ShiftModifier, 0, "a"}, // past the anchor at 1
+        {Qt::Key_End, Qt::ShiftModifier, 2, "b"},
+        {Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, 10, "b\r\ncd\r\nef"},
+        {Qt::Key_Left, Qt::NoModifier, 1, ""}, // collapses to the start
+        {Qt::Key_Right, Qt::NoModifier, 2, ""},
+        {Qt::Key_Right, Qt::NoModifier, 4, ""},
+        {Qt::Key_Left, Qt::NoModifier, 2, ""},
+        {Qt::Key_Home, Qt::ControlModifier, 0, ""},
+    };
+    view.setCaret(1);
+    for (const auto &s : steps) {
+        key(view, s.key, s.mods);
+        EXPECT_EQ(view.caret(), s.caret) << "key " << s.key;
+        EXPECT_EQ(view.selectedText(), s.selected) << "key " << s.key;
+    }
+    key(view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(view.selectedText(), view.text());
+}
+
+TEST_F(ShownView, EndOfAWrappedLineStaysOnThatLine)
+{
+    view.setText(QString(300, QChar(u'字')) + QStringLiteral("\r\n下一段"));
+    view.setCaret(0);
+    const QRect first = view.caretRect();
+    key(view, Qt::Key_End);
+    const qint64 end = view.caret();
+    ASSERT_GT(end, 0);
+    ASSERT_LT(end, 300);
+    // The end of the first line, not the start of the second one (the same
+    // offset): the caret is drawn after the line's last character.
+    EXPECT_EQ(view.caretRect().y(), first.y());
+    EXPECT_GT(view.caretRect().x(), view.offsetRect(end - 1).x());
+    EXPECT_EQ(view.offsetRect(end).y(),
+              view.offsetRect(end - 1).y() + view.offsetRect(end).height());
+    // Typing there goes after the line's last character.
+    key(view, Qt::Key_Home);
+    EXPECT_EQ(view.caret(), 0);
+    key(view, Qt::Key_End);
+    key(view, Qt::Key_Down);
+    EXPECT_GT(view.caret(), end);
+    key(view, Qt::Key_Up);
+    EXPECT_EQ(view.caret(), end);
+    EXPECT_EQ(view.caretRect().y(), first.y());
+    // A click past the end of the line puts the caret there too.
+    view.setCaret(0);
+    mouse(view, QEvent::MouseButtonPress, QPoint(view.viewport()->width() - 2, first.center().y()),
+          Qt::LeftButton);
+    EXPECT_EQ(view.caret(), end);
+    EXPECT_EQ(view.caretRect().y(), first.y());
+    // Right from there goes over the line's end to the next line.
+    key(view, Qt::Key_Right);
+    EXPECT_EQ(view.caret(), end + 1);
+    EXPECT_GT(view.caretRect().y(), first.y());
+}
+
+TEST_F(ShownView, MouseClickDragAndShiftClickSetCaretAndSelection)
+{
+    view.setText(QStringLiteral("第一行文字\r\n第二行文字\r\n第三行"));
+    int pressed = 0;
+    QObject::connect(&view, &ReadingView::mousePressed, [&] { ++pressed; });
+    mouse(view, QEvent::MouseButtonPress, pointOf(view, 3), Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, pointOf(view, 3), Qt::NoButton);
+    EXPECT_EQ(view.caret(), 3);
+    EXPECT_FALSE(view.hasSelection());
+    EXPECT_EQ(pressed, 1);
+    // A drag from the second line into the third.
+    mouse(view, QEvent::MouseButtonPress, pointOf(view, 8), Qt::LeftButton);
+    mouse(view, QEvent::MouseMove, pointOf(view, 12), Qt::LeftButton);
+    mouse(view, QEvent::MouseMove, pointOf(view, 16), Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, pointOf(view, 16), Qt::NoButton);
+    EXPECT_EQ(view.anchor(), 8);
+    EXPECT_EQ(view.caret(), 16);
+    EXPECT_EQ(view.selectedText(), QStringLiteral("二行文字\r\n第三"));
+    // Shift+click moves the caret end of the selection only.
+    mouse(view, QEvent::MouseButtonPress, pointOf(view, 5), Qt::LeftButton, Qt::ShiftModifier);
+    mouse(view, QEvent::MouseButtonRelease, pointOf(view, 5), Qt::NoButton, Qt::ShiftModifier);
+    EXPECT_EQ(view.anchor(), 8);
+    EXPECT_EQ(view.caret(), 5);
+    // Beyond the end of a line: the line end, before its break.
+    const QRect lineEnd = view.offsetRect(4);
+    mouse(view, QEvent::MouseButtonPress,
+          QPoint(view.viewport()->width() - 30, lineEnd.center().y()), Qt::LeftButton);
+    EXPECT_EQ(view.caret(), 5);
+    // Below the last line: that line, at the pointer's x.
+    mouse(view, QEvent::MouseButtonPress,
+          QPoint(pointOf(view, 15).x(), view.viewport()->height() - 5), Qt::LeftButton);
+    EXPECT_EQ(view.caret(), 15);
+    mouse(view, QEvent::MouseButtonPress,
+          QPoint(view.viewport()->width() - 30, view.viewport()->height() - 5), Qt::LeftButton);
+    EXPECT_EQ(view.caret(), view.length());
+}
+
+// ---- editing ----------------------------------------------------------------
+
+TEST_F(ShownView, TypingEnterBackspaceDeleteUndoAndRedo)
+{
+    view.setText(QStringLiteral("第一行\r\n第二行"));
+    int changes = 0;
+    QObject::connect(&view, &ReadingView::changed, [&] { ++changes; });
+    view.setCaret(3);
+    const struct {
+        int key;
+        Qt::KeyboardModifiers mods;
+        QString typed;
+        QString text;
+        qint64 caret;
+    } steps[] = {
+        {Qt::Key_unknown, Qt::NoModifier, "甲", "第一行甲\r\n第二行", 4},
+        {Qt::Key_Return, Qt::NoModifier, "\r", "第一行甲\r\n\r\n第二行", 6},
+        {Qt::Key_Backspace, Qt::NoModifier, {}, "第一行甲\r\n第二行", 4},
+        {Qt::Key_Delete, Qt::NoModifier, {}, "第一行甲第二行", 4}, // the break goes whole
+        {Qt::Key_Backspace, Qt::NoModifier, {}, "第一行第二行", 3},
+        {Qt::Key_Z, Qt::ControlModifier, {}, "第一行甲第二行", 4},
+        // An undo puts the caret after the text it brings back.
+        {Qt::Key_Z, Qt::ControlModifier, {}, "第一行甲\r\n第二行", 6},
+        {Qt::Key_Y, Qt::ControlModifier, {}, "第一行甲第二行", 4},
+        {Qt::Key_Z, Qt::ControlModifier, {}, "第一行甲\r\n第二行", 6},
+        {Qt::Key_Z, Qt::ControlModifier, {}, "第一行甲\r\n\r\n第二行", 6},
+        {Qt::Key_Z, Qt::ControlModifier, {}, "第一行甲\r\n第二行", 4},
+        {Qt::Key_Z, Qt::ControlModifier, {}, "第一行\r\n第二行", 3},
+        {Qt::Key_Z, Qt::ControlModifier, {}, "第一行\r\n第二行", 3}, // nothing left to undo
+    };
+    int expectedChanges = 0;
+    QString before = view.text();
+    for (const auto &s : steps) {
+        key(view, s.key, s.mods, s.typed);
+        EXPECT_EQ(view.text(), s.text) << "key " << s.key;
+        EXPECT_EQ(view.caret(), s.caret) << "key " << s.key;
+        expectedChanges += view.text() != before;
+        before = view.text();
+    }
+    EXPECT_EQ(changes, expectedChanges);
+    // Cut and paste go through the clipboard; a pasted LF becomes CR LF.
+    view.setSelection(0, 2);
+    key(view, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(view.text(), QStringLiteral("行\r\n第二行"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("第一"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("甲\n乙"));
+    view.setCaret(view.length());
+    key(view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(view.text(), QStringLiteral("行\r\n第二行甲\r\n乙"));
+    key(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(view.text(), QStringLiteral("行\r\n第二行"));
+}
+
+TEST_F(ShownView, InputMethodPreeditShowsAtTheCaretAndCommitInserts)
+{
+    view.setText(QStringLiteral("第一行\r\n第二行"));
+    view.setCaret(3);
+    EXPECT_TRUE(view.inputMethodQuery(Qt::ImEnabled).toBool());
+    const QRectF before = view.inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+    EXPECT_EQ(before.toRect().topLeft(), view.caretRect().topLeft() + view.viewport()->pos());
+    EXPECT_EQ(view.inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("第一行"));
+    EXPECT_EQ(view.inputMethodQuery(Qt::ImCursorPosition).toInt(), 3);
+
+    QInputMethodEvent preedit(QStringLiteral("zhong"), {});
+    QCoreApplication::sendEvent(&view, &preedit);
+    EXPECT_EQ(view.preeditText(), QStringLiteral("zhong"));
+    EXPECT_EQ(view.text(), QStringLiteral("第一行\r\n第二行")); // not text yet
+    EXPECT_EQ(view.caret(), 3);
+    // The pre-edit text stands at the caret: the cursor the input method
+    // sees has moved right by it.
+    const QRectF during = view.inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+    EXPECT_GT(during.left(), before.left() + 20);
+    EXPECT_EQ(during.top(), before.top());
+
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("中"));
+    QCoreApplication::sendEvent(&view, &commit);
+    EXPECT_TRUE(view.preeditText().isEmpty());
+    EXPECT_EQ(view.text(), QStringLiteral("第一行中\r\n第二行"));
+    EXPECT_EQ(view.caret(), 4);
+    EXPECT_EQ(view.inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("第一行中"));
+
+    // A locked view takes no input.
+    view.setLocked(true);
+    QInputMethodEvent locked;
+    locked.setCommitString(QStringLiteral("文"));
+    QCoreApplication::sendEvent(&view, &locked);
+    EXPECT_EQ(view.text(), QStringLiteral("第一行中\r\n第二行"));
+}
+
+// ---- accessibility ----------------------------------------------------------
+
+TEST_F(ShownView, AccessibleTextInterfaceGivesTextCaretSelectionAndLines)
+{
+    const QString text = QStringLiteral("第一行文字\r\n第二行\r\n第三行");
+    view.setText(text);
+    view.setLocked(true);
+    view.setCaret(8);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::EditableText);
+    QAccessibleTextInterface *t = iface->textInterface();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->characterCount(), text.size());
+    EXPECT_EQ(t->text(0, t->characterCount()), text);
+    EXPECT_EQ(t->cursorPosition(), 8);
+    EXPECT_TRUE(iface->state().readOnly);
+    EXPECT_EQ(iface->editableTextInterface(), nullptr);
+
+    int start = -1, end = -1;
+    EXPECT_EQ(t->textAtOffset(8, QAccessible::LineBoundary, &start, &end),
+              QStringLiteral("第二行\r\n"));
+    EXPECT_EQ(start, 7);
+    EXPECT_EQ(end, 12);
+    EXPECT_EQ(t->textAtOffset(8, QAccessible::CharBoundary, &start, &end), QStringLiteral("二"));
+    EXPECT_EQ(t->textAfterOffset(8, QAccessible::LineBoundary, &start, &end),
+              QStringLiteral("第三行"));
+    EXPECT_EQ(t->textBeforeOffset(8, QAccessible::LineBoundary, &start, &end),
+              QStringLiteral("第一行文字\r\n"));
+
+    t->setSelection(0, 1, 4);
+    EXPECT_EQ(view.selectedText(), QStringLiteral("一行文"));
+    EXPECT_EQ(t->selectionCount(), 1);
+    t->selection(0, &start, &end);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 4);
+    t->setCursorPosition(12);
+    EXPECT_EQ(view.caret(), 12);
+    EXPECT_EQ(t->selectionCount(), 0);
+    // A character's place on screen and back.
+    const QRect r = t->characterRect(13);
+    ASSERT_FALSE(r.isNull());
+    EXPECT_EQ(t->offsetAtPoint(r.topLeft() + QPoint(1, r.height() / 2)), 13);
+
+    // Unlocked, the text can be edited through the bus too.
+    view.setLocked(false);
+    EXPECT_FALSE(iface->state().readOnly);
+    QAccessibleEditableTextInterface *e = iface->editableTextInterface();
+    ASSERT_NE(e, nullptr);
+    e->insertText(0, QStringLiteral("序"));
+    EXPECT_TRUE(view.text().startsWith(QStringLiteral("序第一行")));
+    e->deleteText(0, 1);
+    EXPECT_EQ(view.text(), text);
+}
+
+TEST_F(ShownView, ContextMenuOffersTheUsualCommandsWhereTheyApply)
+{
+    view.setText(QStringLiteral("一二三"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("贴"));
+    const auto enabled = [this] {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(10, 10),
+                            view.viewport()->mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::sendEvent(view.viewport(), &e);
+        auto *menu = view.findChild<QMenu *>(QStringLiteral("readingViewMenu"));
+        QStringList on;
+        if (!menu)
+            return on;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator() && a->isEnabled())
+                on << a->text();
+        QStringList all;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                all << a->text();
+        EXPECT_EQ(all, (QStringList{"撤销(&U)", "剪切(&T)", "复制(&C)", "粘贴(&P)", "删除(&D)",
+                                    "全选(&A)"}));
+        delete menu;
+        return on;
+    };
+    view.setLocked(true);
+    view.setCaret(1);
+    EXPECT_EQ(enabled(), QStringList{"全选(&A)"});
+    view.setSelection(0, 2);
+    EXPECT_EQ(enabled(), (QStringList{"复制(&C)", "全选(&A)"}));
+    view.setLocked(false);
+    EXPECT_EQ(enabled(), (QStringList{"剪切(&T)", "复制(&C)", "粘贴(&P)", "删除(&D)", "全选(&A)"}));
+    view.deleteSelection();
+    EXPECT_EQ(enabled(), (QStringList{"撤销(&U)", "粘贴(&P)", "全选(&A)"}));
+}
+
+// ---- set aside and put back -------------------------------------------------
+
+TEST_F(ShownView, StashRoundTripKeepsTextFormatsCaretAndTopLine)
+{
+    QString text;
+    for (int i = 0; text.size() < 20000; ++i)
+        text += QStringLiteral("　　第%1段").arg(i) +
+                QStringLiteral("天地玄黄，宇宙洪荒。").repeated(8) + QStringLiteral("\r\n");
+    qm::RtfRun bold, plain;
+    bold.text = text.left(10);
+    bold.bold = true;
+    plain.text = text.mid(10);
+    const QList<qm::RtfRun> runs{bold, plain};
+    view.setFormattedText(text, runs);
+    int changes = 0;
+    QObject::connect(&view, &ReadingView::changed, [&] { ++changes; });
+    for (int i = 0; i < 5; ++i)
+        key(view, Qt::Key_PageDown);
+    const qint64 caret = view.caret();
+    const qint64 top = view.topPosition();
+    ASSERT_GT(top, 0);
+    ASSERT_NE(text.at(top - 1), u'\n'); // a wrapped line inside a paragraph
+    auto stash = view.takeContent();
+    EXPECT_EQ(view.length(), 0);
+    EXPECT_EQ(stash->text(), text);
+    view.putBackContent(std::move(stash));
+    EXPECT_EQ(view.text(), text);
+    EXPECT_EQ(view.caret(), caret);
+    EXPECT_EQ(view.topPosition(), top);
+    EXPECT_EQ(view.formatAt(3).fontWeight(), QFont::Bold);
+    EXPECT_EQ(changes, 0);
 }
 
 } // namespace

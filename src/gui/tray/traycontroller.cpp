@@ -70,7 +70,7 @@ bool TrayController::trayAvailable() const
 
 QString TrayController::stashedRichViewText() const
 {
-    return m_stash ? m_stash->text : QString();
+    return m_stash ? m_stash->text() : QString();
 }
 
 bool TrayController::eventFilter(QObject *watched, QEvent *event)
@@ -173,7 +173,7 @@ void TrayController::moveStashedCaret(qint64 caret)
 {
     if (!m_stash)
         return;
-    m_stash->caret = qMin<qint64>(caret, m_stash->text.size());
+    m_stash->caret = qMin<qint64>(caret, m_stash->length());
     state.recordedCaret = m_stash->caret;
 }
 
