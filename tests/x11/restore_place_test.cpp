@@ -3,7 +3,6 @@
 // again is placed anew unless it asks for its place; and the keyboard is
 // in the view again, which was hidden while its text was set aside. Without
 // openbox, or when another window manager runs, the test skips.
-#include "mainwindowfixture.h"
 
 #include "textview/readingview.h"
 
@@ -17,7 +16,7 @@
 #include <functional>
 
 // Xlib last: its macros clash with Qt headers.
-#include "x11windows.h"
+#include "x11windowfixture.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -28,46 +27,18 @@ using namespace qm::test;
 namespace
 {
 
-bool waitUntil(const std::function<bool()> &done, int boundMs = 10000)
-{
-    QDeadlineTimer deadline(boundMs);
-    QTimer wake;
-    wake.start(20);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-class RestorePlaceX11 : public MainWindowFixture, public X11Client
+class RestorePlaceX11 : public X11WindowFixture
 {
 protected:
-    void SetUp() override
+    void helperEnded() override
     {
-        MainWindowFixture::SetUp();
-        ASSERT_NO_FATAL_FAILURE(openDisplay());
-    }
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        if (wm.state() != QProcess::NotRunning) {
-            wm.terminate();
-            if (!wm.waitForFinished(5000)) {
-                wm.kill();
-                wm.waitForFinished(5000);
-            }
-            // The root window's properties the window manager left behind
-            // (its check window, the active window) would mislead the next
-            // test on this display.
-            for (const Atom a : rootProperties())
-                if (!rootBefore.contains(a))
-                    XDeleteProperty(display, root, a);
-            XSync(display, False);
-        }
-        if (display)
-            XCloseDisplay(display);
+        // The root window's properties the window manager left behind
+        // (its check window, the active window) would mislead the next
+        // test on this display.
+        for (const Atom a : rootProperties())
+            if (!rootBefore.contains(a))
+                XDeleteProperty(display, root, a);
+        XSync(display, False);
     }
 
     bool wmRuns()
@@ -93,8 +64,8 @@ protected:
         if (program.isEmpty())
             GTEST_SKIP() << "openbox is not installed";
         rootBefore = rootProperties();
-        wm.start(program, {QStringLiteral("--sm-disable")});
-        if (!wm.waitForStarted(5000))
+        helper.start(program, {QStringLiteral("--sm-disable")});
+        if (!helper.waitForStarted(5000))
             GTEST_SKIP() << "openbox did not start";
         if (!waitUntil([this] { return wmRuns(); }))
             GTEST_SKIP() << "openbox did not take the display";
@@ -173,7 +144,6 @@ protected:
         XFlush(display);
     }
 
-    QProcess wm;
     QList<Atom> rootBefore;
 };
 

@@ -1,6 +1,5 @@
 // The tray icon against a real tray host: trayer, started by the test under
 // Xvfb. Without trayer, or when no tray appears in time, the tests skip.
-#include "mainwindowfixture.h"
 
 #include "platform/taskbar.h"
 #include "textview/readingview.h"
@@ -19,7 +18,7 @@
 #include <functional>
 
 // Xlib last: its macros clash with Qt headers.
-#include "x11windows.h"
+#include "x11windowfixture.h"
 
 #include <X11/Xlib.h>
 
@@ -29,43 +28,9 @@ using namespace qm::test;
 namespace
 {
 
-// Runs the event loop until `done` holds or the bound passes; the loop wakes
-// for every event and at least every 20 ms to look again.
-bool waitUntil(const std::function<bool()> &done, int boundMs = 10000)
-{
-    QDeadlineTimer deadline(boundMs);
-    QTimer wake;
-    wake.start(20);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-class TrayX11 : public MainWindowFixture, public X11Client
+class TrayX11 : public X11WindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        ASSERT_NO_FATAL_FAILURE(openDisplay());
-    }
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        if (trayer.state() != QProcess::NotRunning) {
-            trayer.terminate();
-            if (!trayer.waitForFinished(5000)) {
-                trayer.kill();
-                trayer.waitForFinished(5000);
-            }
-        }
-        if (display)
-            XCloseDisplay(display);
-    }
-
     bool trayOwned()
     {
         const QByteArray name = "_NET_SYSTEM_TRAY_S" + QByteArray::number(DefaultScreen(display));
@@ -81,14 +46,14 @@ protected:
         const QString program = QStandardPaths::findExecutable(QStringLiteral("trayer"));
         if (program.isEmpty())
             GTEST_SKIP() << "trayer is not installed";
-        trayer.start(program,
+        helper.start(program,
                      {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
                       QStringLiteral("right"), QStringLiteral("--widthtype"),
                       QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("120"),
                       QStringLiteral("--height"), QStringLiteral("28"),
                       QStringLiteral("--SetDockType"), QStringLiteral("false"),
                       QStringLiteral("--SetPartialStrut"), QStringLiteral("false")});
-        if (!trayer.waitForStarted(5000))
+        if (!helper.waitForStarted(5000))
             GTEST_SKIP() << "trayer did not start";
         if (!waitUntil([this] { return trayOwned() && QSystemTrayIcon::isSystemTrayAvailable(); }))
             GTEST_SKIP() << "no tray appeared";
@@ -151,8 +116,6 @@ protected:
         }
         XFlush(display);
     }
-
-    QProcess trayer;
 };
 
 TEST_F(TrayX11, WithoutATrayTheWindowKeepsItsTaskBarEntryAndMinimisesNormally)
