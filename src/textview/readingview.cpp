@@ -489,12 +489,9 @@ void ReadingView::scrollToTop(qint64 offset)
     setTop(placeOf(normalised(offset)));
 }
 
-void ReadingView::scrollLines(int lines)
+void ReadingView::stepLines(Block &b, QTextLayout *&layout, int &li, int lines) const
 {
-    Block b = blockAt(m_top.block);
-    QTextLayout *layout = layoutOf(b);
-    int li = lineAtY(layout, m_top.y);
-    const bool down = lines > 0;
+    // Line by line across block ends, stopping at either end of the text.
     while (lines > 0) {
         if (li + 1 < layout->lineCount()) {
             ++li;
@@ -519,6 +516,15 @@ void ReadingView::scrollLines(int lines)
         }
         ++lines;
     }
+}
+
+void ReadingView::scrollLines(int lines)
+{
+    Block b = blockAt(m_top.block);
+    QTextLayout *layout = layoutOf(b);
+    int li = lineAtY(layout, m_top.y);
+    const bool down = lines > 0;
+    stepLines(b, layout, li, lines);
     Place p{b.start, layout->lineAt(li).y()};
     if (down) {
         // Scrolling stops with the last line at the bottom (or where a page
@@ -756,30 +762,7 @@ qint64 ReadingView::verticalMove(qint64 offset, int lines)
     QTextLayout *layout = layoutOf(b);
     const QTextLine start = lineOf(layout, int(offset - b.start), offset == m_caret);
     int li = start.isValid() ? start.lineNumber() : 0;
-    while (lines > 0) {
-        if (li + 1 < layout->lineCount()) {
-            ++li;
-        } else if (hasNextBlock(b)) {
-            b = nextBlock(b);
-            layout = layoutOf(b);
-            li = 0;
-        } else {
-            break;
-        }
-        --lines;
-    }
-    while (lines < 0) {
-        if (li > 0) {
-            --li;
-        } else if (b.start > 0) {
-            b = previousBlock(b);
-            layout = layoutOf(b);
-            li = layout->lineCount() - 1;
-        } else {
-            break;
-        }
-        ++lines;
-    }
+    stepLines(b, layout, li, lines);
     const QTextLine line = layout->lineAt(li);
     const int pos = cursorAt(line, li + 1 == layout->lineCount(), m_goalX - kMarginX);
     return normalised(b.start + bound(0, pos, b.length));
