@@ -1,5 +1,6 @@
 #include "benchform.h"
 
+#include "gui/history/historycontroller.h"
 #include "gui/history/historymenu.h"
 #include "gui/mainwindow/documentloader.h"
 #include "platform/paths.h"
@@ -15,7 +16,7 @@ namespace qm::bench
 StartedForm::StartedForm()
 {
     setProgramFolderOverride(m_programDir.path());
-    m_form = std::make_unique<MainWindow>(m_dialogs, m_windows);
+    m_form = std::make_unique<MainWindow>(m_dialogs, m_windows, m_trayHost);
     m_form->start(QString());
     // The window the program opens on a 1920 x 1080 desktop (three fifths of
     // the screen); the offscreen screen is smaller.
@@ -29,14 +30,35 @@ StartedForm::~StartedForm()
     setProgramFolderOverride(QString());
 }
 
+// The bench reaches the window's parts by their object names, as the tests do.
+template <class T> static T *part(const QObject &root, const char *name)
+{
+    return root.findChild<T *>(QString::fromLatin1(name));
+}
+
+DocumentLoader *StartedForm::loader() const
+{
+    return part<DocumentLoader>(*m_form, "documentLoader");
+}
+
+HistoryMenu *StartedForm::historyMenu() const
+{
+    return part<HistoryMenu>(*m_form, "historyMenu");
+}
+
+HistoryController *StartedForm::history() const
+{
+    return part<HistoryController>(*m_form, "history");
+}
+
 ReadingView *StartedForm::view() const
 {
-    return m_form->loader->visibleView();
+    return part<DocumentLoader>(*m_form, "documentLoader")->visibleView();
 }
 
 void StartedForm::primeHistory(const QString &path, qint32 caret)
 {
-    HistoryMenu &lishi = *m_form->historyMenu;
+    HistoryMenu &lishi = *part<HistoryMenu>(*m_form, "historyMenu");
     lishi.removeEntries();
     // The entry on top is the document being left; openDocument overwrites
     // its tag, so the benchmarked document sits below it.
@@ -47,15 +69,15 @@ void StartedForm::primeHistory(const QString &path, qint32 caret)
 bool StartedForm::openAt(const QString &path, qint32 caret)
 {
     primeHistory(path, caret);
-    m_form->loader->openDocument(path);
+    part<DocumentLoader>(*m_form, "documentLoader")->openDocument(path);
     showPage(view());
     return view()->caret() == caret;
 }
 
 void StartedForm::clearDocument()
 {
-    m_form->plainView->setText(QString());
-    m_form->richView->setText(QString());
+    part<ReadingView>(*m_form, "plainView")->setText(QString());
+    part<ReadingView>(*m_form, "richView")->setText(QString());
     QCoreApplication::processEvents();
 }
 

@@ -5,6 +5,7 @@
 #include "fakedialogs.h"
 #include "fakewindows.h"
 #include "gui/mainwindow/mainwindow.h"
+#include "platform/traykind.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -12,7 +13,10 @@
 namespace qm
 {
 class ReadingView;
-}
+class DocumentLoader;
+class HistoryController;
+class HistoryMenu;
+} // namespace qm
 
 namespace qm::bench
 {
@@ -24,6 +28,10 @@ public:
     ~StartedForm();
 
     MainWindow &form() { return *m_form; }
+    // The window's parts, found by their object names as the tests find them.
+    DocumentLoader *loader() const;
+    HistoryMenu *historyMenu() const;
+    HistoryController *history() const;
     ReadingView *view() const; // the visible reading view
 
     // Opens `path` through openDocument with a history entry whose tag is
@@ -43,6 +51,7 @@ private:
     QTemporaryDir m_programDir;
     test::FakeDialogs m_dialogs;
     test::FakeForeignWindows m_windows;
+    SystemTrayHost m_trayHost;
     std::unique_ptr<MainWindow> m_form;
 };
 

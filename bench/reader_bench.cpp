@@ -12,6 +12,7 @@
 
 #include "core/codepage.h"
 #include "core/historyfile.h"
+#include "gui/history/historycontroller.h"
 #include "gui/history/historymenu.h"
 #include "gui/mainwindow/documentloader.h"
 #include "platform/paths.h"
@@ -151,7 +152,7 @@ void BM_Open(benchmark::State &state, int mib)
             g_form->primeHistory(n.path, n.middle());
         },
         [&] {
-            g_form->form().loader->openDocument(n.path);
+            g_form->loader()->openDocument(n.path);
             bench::showPage(g_form->view());
         });
     g_openPath = n.path;
@@ -269,7 +270,7 @@ void BM_LoadHistory(benchmark::State &state, int entries)
         state.SkipWithError("Lishi.ly could not be written");
         return;
     }
-    HistoryMenu &lishi = *g_form->form().historyMenu;
+    HistoryMenu &lishi = *g_form->historyMenu();
     std::vector<double> samples, ratios, menuSamples, menuRatios;
     for (auto _ : state) {
         state.PauseTiming();
@@ -281,7 +282,7 @@ void BM_LoadHistory(benchmark::State &state, int entries)
         lishi.removeEntries();
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        g_form->form().loadHistory();
+        g_form->history()->load();
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count();
