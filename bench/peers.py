@@ -138,7 +138,8 @@ def screenshot(path, env):
 
 
 def one_run(argv, env, timeout_s, shot=None):
-    """Returns (seconds to idle, peak RSS in KiB), or (None, KiB) on a timeout."""
+    """Returns (seconds to idle, peak RSS in KiB), or (None, KiB) on a timeout;
+    raises RuntimeError when the program ends by itself."""
     t0 = time.monotonic()
     proc = subprocess.Popen(argv, env=env, cwd=env["HOME"], start_new_session=True,
                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -236,7 +237,7 @@ def main():
             if prog.max_bytes is not None and os.path.getsize(novel) > prog.max_bytes:
                 rows.append((mib, prog.name, None, None, prog.refusal))
                 continue
-            secs, peaks, timeouts = [], [], 0
+            secs, peaks, failed = [], [], 0
             for i in range(args.runs):
                 prog.before_run()
                 home = tempfile.mkdtemp(prefix="peers-home-")
@@ -248,20 +249,25 @@ def main():
                     shot = os.path.join(args.shots, f"{prog.name}-{mib}MiB.png")
                 try:
                     t, rss = one_run(prog.argv_for(novel), env, args.timeout, shot)
+                except RuntimeError as e:  # it ended before it was idle
+                    print(f"  {e}", file=sys.stderr)
+                    t, rss = None, 0
                 finally:
                     shutil.rmtree(home, ignore_errors=True)
-                peaks.append(rss)
+                if rss:
+                    peaks.append(rss)
                 if t is None:
-                    timeouts += 1
+                    failed += 1
                 else:
                     secs.append(t)
                 print(f"  {mib} MiB {prog.name} run {i + 1}: "
-                      + (f"{t:.3f} s" if t is not None else "timeout")
+                      + (f"{t:.3f} s" if t is not None else "failed")
                       + f", VmHWM {rss / 1024:.0f} MiB", file=sys.stderr)
             med = statistics.median(secs) if secs else None
             times[prog.name] = med
-            note = f"{timeouts} of {args.runs} runs timed out" if timeouts else ""
-            rows.append((mib, prog.name, med, statistics.median(peaks), note))
+            note = f"{failed} of {args.runs} runs failed or timed out" if failed else ""
+            peak = statistics.median(peaks) if peaks else None
+            rows.append((mib, prog.name, med, peak, note))
         for i, row in enumerate(rows):
             if row[0] == mib:
                 rows[i] = row + (times["Quillmere"],)
