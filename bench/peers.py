@@ -226,6 +226,7 @@ def main():
                 if k in os.environ}
     base_env["LANG"] = "C.UTF-8"
 
+    load_before = os.getloadavg()
     rows = []
     for mib in [int(s) for s in args.sizes.split(",") if s]:
         novel = os.path.join(args.cache, f"peers-novel-{mib}MiB.txt")
@@ -273,8 +274,9 @@ def main():
                 rows[i] = row + (times["Quillmere"],)
 
     load = os.getloadavg()
-    print(f"\nLaunch to idle, median of {args.runs} runs (first open every run); "
-          f"load average {load[0]:.2f} {load[1]:.2f} {load[2]:.2f}")
+    print(f"\nLaunch to idle, median of {args.runs} runs (first open every run); load average "
+          f"{load_before[0]:.2f} {load_before[1]:.2f} {load_before[2]:.2f} before, "
+          f"{load[0]:.2f} {load[1]:.2f} {load[2]:.2f} after")
     print(f"{'novel':>7}  {'program':<11} {'launch-to-idle':>14}  {'peak RSS':>9}  "
           f"{'ratio to Quillmere':>18}")
     for mib, name, med, peak, note, qmed in rows:
