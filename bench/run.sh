@@ -11,6 +11,7 @@
 # traditional, against reading and decoding the same file.
 #   bench/run.sh --qm_sizes=50,200 --benchmark_filter=/50MiB --qm_no_startup
 #                         (200 MiB: peak memory only)
+# bench/peers.sh (separate) times launch-to-idle against two other readers.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-bench"
