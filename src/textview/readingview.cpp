@@ -1222,32 +1222,24 @@ bool ReadingView::canRedo() const
 
 void ReadingView::undo()
 {
-    if (!canUndo())
-        return;
-    const qint64 topBefore = topPosition();
-    m_preedit.clear();
-    const std::optional<EditRange> r = m_buffer.undo();
-    if (!r)
-        return;
-    // An undo may span several edits: every layout goes.
-    dropLayouts();
-    afterEdit(r->offset, r->removed, r->inserted, topBefore);
-    m_caret = m_anchor = normalised(r->offset + r->inserted);
-    m_upstream = false;
-    m_goalX = -1;
-    caretMoved(true);
-    emit changed();
+    if (canUndo())
+        stepHistory(false);
 }
 
 void ReadingView::redo()
 {
-    if (!canRedo())
-        return;
+    if (canRedo())
+        stepHistory(true);
+}
+
+void ReadingView::stepHistory(bool forward)
+{
     const qint64 topBefore = topPosition();
     m_preedit.clear();
-    const std::optional<EditRange> r = m_buffer.redo();
+    const std::optional<EditRange> r = forward ? m_buffer.redo() : m_buffer.undo();
     if (!r)
         return;
+    // One step may span several edits: every layout goes.
     dropLayouts();
     afterEdit(r->offset, r->removed, r->inserted, topBefore);
     m_caret = m_anchor = normalised(r->offset + r->inserted);

@@ -7,6 +7,7 @@
 #include "core/textsplit.h"
 #include "core/twips.h"
 #include "gui/controls/aerobutton.h"
+#include "gui/controls/twipsplaces.h"
 #include "gui/sidebar/drivelist.h"
 #include "gui/sidebar/filelist.h"
 #include "gui/sidebar/folderlist.h"
@@ -35,16 +36,6 @@ const QString kInitialPartSize = QStringLiteral("30000");
 const QString kFrameStyle =
     QStringLiteral("QGroupBox { border: 1px solid #9ab; margin-top: 7px; }"
                    "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }");
-
-void paintBack(QWidget *w, const QColor &c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Base, c);
-    w->setPalette(p);
-    w->setBackgroundRole(QPalette::Window);
-    w->setAutoFillBackground(true);
-}
 
 void named(QWidget *w, const char *name, const QString &accessible = {})
 {
