@@ -448,22 +448,19 @@ ReadingView::Place ReadingView::endTop() const
         b = previousBlock(b);
         acc += laid(b).height;
     }
-    Place p{b.start, 0};
-    if (acc > h) {
-        const qreal want = acc - h;
-        QTextLayout *layout = layoutOf(b);
-        bool found = false;
-        for (int i = 0; i < layout->lineCount(); ++i)
-            if (layout->lineAt(i).y() >= want - 0.5) {
-                p.y = layout->lineAt(i).y();
-                found = true;
-                break;
-            }
-        if (!found)
-            p = Place{nextBlock(b).start, 0};
-    }
+    const Place p = acc > h ? firstLineFrom(b, acc - h) : Place{b.start, 0};
     m_endTop = p;
     return p;
+}
+
+ReadingView::Place ReadingView::firstLineFrom(const Block &b, qreal y) const
+{
+    // The first whole line of b at or below y; past its last line, the next block.
+    QTextLayout *layout = layoutOf(b);
+    for (int i = 0; i < layout->lineCount(); ++i)
+        if (layout->lineAt(i).y() >= y - 0.5)
+            return Place{b.start, layout->lineAt(i).y()};
+    return Place{nextBlock(b).start, 0};
 }
 
 void ReadingView::setTop(const Place &p)
@@ -607,19 +604,7 @@ void ReadingView::ensureCaretVisible()
         b = previousBlock(b);
         above += laid(b).height;
     }
-    Place top{b.start, 0};
-    if (above > 0) {
-        QTextLayout *layout = layoutOf(b);
-        bool found = false;
-        for (int i = 0; i < layout->lineCount(); ++i)
-            if (layout->lineAt(i).y() >= above - 0.5) {
-                top.y = layout->lineAt(i).y();
-                found = true;
-                break;
-            }
-        if (!found)
-            top = Place{nextBlock(b).start, 0};
-    }
+    Place top = above > 0 ? firstLineFrom(b, above) : Place{b.start, 0};
     // A line taller than the view shows from its top.
     if (isBefore(caretPlace, top))
         top = caretPlace;

@@ -211,6 +211,7 @@ private:
     qreal caretY(qint64 offset, qreal *height = nullptr, bool caret = false) const;
     void setTop(const Place &p);
     void scrollLines(int lines);
+    Place firstLineFrom(const Block &b, qreal y) const;
     // Undoes (forward: redoes) one step of the edit history.
     void stepHistory(bool forward);
     // Moves (b, li) by `lines` wrapped lines; `layout` follows b.
