@@ -25,6 +25,8 @@ QString mergeOutputPath(const QString &chosen);
 // The output is built aside (a temporary file beside it) and put in place
 // only by finish(), after every source was read, so an output that names
 // one of the sources loses nothing, and a cancelled merge changes no file.
+// The sources move into txtbak only once the output is in place: a merge
+// whose output could not be written moves nothing.
 class MergeJob
 {
 public:
@@ -32,8 +34,11 @@ public:
     MergeJob(const QString &folder, const QStringList &names, const QString &outputPath,
              bool moveJoined);
 
-    // Opens the output aside. False when it cannot be made; the merge then
-    // writes nothing but finish() still moves the sources.
+    // Opens the output aside. False when the merge cannot go on; nothing
+    // was written then and failure() says why. Refused before anything is
+    // written: an output that is one of the sources while that source would
+    // stay in place (txtbak holds its name already, or txtbak is no
+    // folder), since the output would then replace it.
     bool begin();
     qsizetype sourceCount() const { return m_names.size(); }
     qsizetype sourcesDone() const { return m_next; }
@@ -44,21 +49,33 @@ public:
 
     struct Result {
         bool written = false; // the output holds the joined bytes
+        QString failure;      // why not, when it does not; nothing moved then
         QStringList stayed;   // sources that could not be moved into txtbak
     };
-    // Moves the joined sources into txtbak (when asked; a source whose name
-    // txtbak holds already stays where it is) and puts the output in place.
+    // Puts the output in place, then moves the joined sources into txtbak
+    // (when asked; a source whose name txtbak holds already stays where it
+    // is). A source that the output replaces is kept in txtbak first (a
+    // second name for the same file, or a copy), and only if that worked.
     Result finish();
     // Drops the output aside; no file is changed.
     void cancel();
+    // Why begin() or finish() failed; empty when it did not.
+    QString failure() const { return m_failure; }
 
 private:
+    QString sourcePath(qsizetype i) const;
+    // The source the output would replace: its index, or -1.
+    qsizetype replacedSource() const;
+    void dropOutput();
+
     QString m_folder;
     QStringList m_names;
+    QString m_outputPath;
     bool m_moveJoined;
     QSaveFile m_output;
     bool m_outputOk = false;
     qsizetype m_next = 0;
+    QString m_failure;
 };
 
 } // namespace qm

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
 
 namespace qm
@@ -106,25 +107,48 @@ std::optional<SplitSource> readSplitSource(const QString &path, bool readWhole)
     return source;
 }
 
-QString makePartFolder(const QString &folder, const QString &name)
+QString makePartFolder(const QString &folder, const QString &name, QString *whyNot)
 {
     const QString path = QDir(folder).filePath(name);
-    if (!QFileInfo::exists(path))
-        QDir(folder).mkdir(name);
+    QString reason;
+    if (!QFileInfo::exists(path)) {
+        errno = 0;
+        if (!QDir(folder).mkdir(name))
+            reason = errno != 0 ? qt_error_string(errno) : QStringLiteral("无法建立文件夹");
+    }
+    if (reason.isEmpty() && !QFileInfo(path).isDir())
+        reason = QStringLiteral("已有同名文件，无法建立同名文件夹");
+    if (whyNot)
+        *whyNot = reason;
     return path;
 }
 
 bool writePart(const QString &partFolder, qsizetype number, QStringView body,
-               codepage::Encoding encoding)
+               codepage::Encoding encoding, QString *whyNot)
 {
     // A plain rewrite, not a safe save: a part is made again by splitting
     // again, and syncing every one of a thousand parts to disk would make a
-    // split many times slower.
+    // split many times slower. Every write is still checked.
     const QByteArray bytes = codepage::encodeDocument(partFileText(body), encoding);
     QFile file(QDir(partFolder).filePath(partFileName(number)));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (whyNot)
+            *whyNot = file.errorString();
         return false;
-    return file.write(bytes) == bytes.size() && file.flush();
+    }
+    // A short write leaves errno with the reason; the device's own words
+    // after a failed flush say only "Unknown error".
+    errno = 0;
+    bool written = file.write(bytes) == bytes.size() && file.flush();
+    const int err = errno;
+    file.close();
+    written = written && file.error() == QFileDevice::NoError;
+    if (!written) {
+        if (whyNot)
+            *whyNot = err != 0 ? qt_error_string(err) : file.errorString();
+        file.remove();
+    }
+    return written;
 }
 
 } // namespace qm

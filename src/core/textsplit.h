@@ -85,12 +85,17 @@ struct SplitSource {
 std::optional<SplitSource> readSplitSource(const QString &path, bool readWhole);
 
 // Makes the part folder `name` in `folder` unless a folder or file of that
-// name is there already. Returns the part folder's path.
-QString makePartFolder(const QString &folder, const QString &name);
+// name is there already. Returns the part folder's path. When no folder of
+// that name stands there afterwards (a file holds the name, the folder
+// could not be made), `whyNot` (when given) says why; else it is emptied.
+QString makePartFolder(const QString &folder, const QString &name, QString *whyNot = nullptr);
 
 // Writes part `number` (partFileText of `body`) into `partFolder` in the
-// given encoding, replacing a file of that name; false when that failed.
+// given encoding, replacing a file of that name. False when any byte could
+// not be written (a full disk, a read-only folder, a file-size limit);
+// `whyNot` (when given) then holds the system's words, and a part cut short
+// is removed rather than left looking whole.
 bool writePart(const QString &partFolder, qsizetype number, QStringView body,
-               codepage::Encoding encoding);
+               codepage::Encoding encoding, QString *whyNot = nullptr);
 
 } // namespace qm

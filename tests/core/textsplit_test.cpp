@@ -2,12 +2,15 @@
 #include "core/textsplit.h"
 
 #include "filebytes.h"
+#include "smallfilesystem.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 using namespace qm;
 using namespace qm::test;
@@ -199,15 +202,62 @@ TEST(SplitSource, PartsAreWrittenInTheSourcesEncoding)
 TEST(SplitSource, PartFolderBesideTheSource)
 {
     QTemporaryDir dir;
-    const QString made = makePartFolder(dir.path(), QStringLiteral("小说"));
+    QString why = QStringLiteral("stale");
+    const QString made = makePartFolder(dir.path(), QStringLiteral("小说"), &why);
     EXPECT_EQ(made, QDir(dir.path()).filePath(QStringLiteral("小说")));
     EXPECT_TRUE(QFileInfo(made).isDir());
-    // A file of that name blocks the folder, and the parts cannot be written.
+    EXPECT_EQ(why, QString());
+    // Made already: used as it is.
+    EXPECT_EQ(makePartFolder(dir.path(), QStringLiteral("小说"), &why), made);
+    EXPECT_EQ(why, QString());
+    // A file of that name blocks the folder, says so, and the parts cannot
+    // be written.
     writeBytes(dir.filePath("blocked"), "x");
-    const QString blocked = makePartFolder(dir.path(), QStringLiteral("blocked"));
+    const QString blocked = makePartFolder(dir.path(), QStringLiteral("blocked"), &why);
     EXPECT_FALSE(QFileInfo(blocked).isDir());
-    EXPECT_FALSE(writePart(blocked, 1, u"甲", codepage::Encoding::Ansi));
+    EXPECT_EQ(why, QStringLiteral("已有同名文件，无法建立同名文件夹"));
+    EXPECT_FALSE(writePart(blocked, 1, u"甲", codepage::Encoding::Ansi, &why));
+    EXPECT_FALSE(why.isEmpty());
     EXPECT_EQ(readBytes(dir.filePath("blocked")), "x");
+}
+
+// A part that cannot be written whole says why and leaves no part cut short
+// behind, whether the write fails at once or at the flush.
+TEST(SplitSource, PartCutShortIsReportedAndRemoved)
+{
+    QTemporaryDir dir;
+    const QString part = dir.filePath("1.txt");
+    for (qsizetype length : {100, 40000}) {
+        writeBytes(part, "an earlier split");
+        QString why;
+        EXPECT_FALSE(withFileSizeLimit(200, [&] {
+            return writePart(dir.path(), 1, QString(length, QChar(u'字')), codepage::Encoding::Ansi,
+                             &why);
+        })) << length;
+        EXPECT_FALSE(why.isEmpty()) << length;
+        EXPECT_FALSE(QFileInfo::exists(part)) << length;
+    }
+}
+
+// A disk that is really full, and one mounted read-only.
+TEST(SplitSource, FullAndReadOnlyFileSystems)
+{
+    SmallFileSystem fs;
+    if (!fs.mounted())
+        GTEST_SKIP() << fs.whyNot().toStdString();
+    QString why;
+    const QString folder = makePartFolder(fs.path(), QStringLiteral("小说"), &why);
+    ASSERT_EQ(why, QString());
+    ASSERT_TRUE(fs.fill());
+    EXPECT_FALSE(writePart(folder, 1, u"甲乙丙", codepage::Encoding::Ansi, &why));
+    EXPECT_EQ(why, qt_error_string(ENOSPC));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/1.txt")));
+
+    ASSERT_TRUE(fs.makeReadOnly());
+    makePartFolder(fs.path(), QStringLiteral("另一本"), &why);
+    EXPECT_EQ(why, qt_error_string(EROFS));
+    EXPECT_FALSE(writePart(folder, 1, u"甲", codepage::Encoding::Ansi, &why));
+    EXPECT_FALSE(why.isEmpty());
 }
 
 } // namespace

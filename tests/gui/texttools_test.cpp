@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <cerrno>
+
 using namespace qm;
 using namespace qm::test;
 
@@ -268,6 +270,70 @@ TEST_F(TextToolsTest, SplitReadsInTheReadersReadMode)
     }
 }
 
+// A part that cannot be written stops the split, which says which part
+// failed and why instead of reporting success; the lists stay at the source.
+TEST_F(TextToolsTest, SplitThatCannotWriteAPartSaysWhichAndWhy)
+{
+    // 230 characters in parts of 100: 1.txt of 90 characters, 2.txt of 110.
+    QString text(230, QChar(u'字'));
+    text[89] = QChar(kCutMark);
+    text[129] = QChar(kCutMark);
+    const QString end = QStringLiteral("\r\n") + splitBanner() + QStringLiteral("\r\n");
+    const QByteArray first = codepage::encode(text.left(90) + end);
+    struct Case {
+        const char *what;
+        bool folderNameTaken;
+        rlim_t sizeLimit; // 0: none
+        int failedPart;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a file holds the part folder's name", true, 0, 1,
+         QStringLiteral("已有同名文件，无法建立同名文件夹")},
+        {"the disk fills at the second part", false, rlim_t(first.size()), 2,
+         qt_error_string(EFBIG)},
+    };
+    const QString source = book(QStringLiteral("长篇.txt"));
+    const QString parts = book(QStringLiteral("长篇"));
+    writeGbk(source, text);
+    const QByteArray sourceBytes = readBytes(source);
+    for (const Case &c : cases) {
+        QDir(parts).removeRecursively();
+        QFile::remove(parts);
+        if (c.folderNameTaken)
+            writeBytes(parts, "not a folder");
+        dialogs.messages.clear();
+        openAt(folder());
+        partSize->setText(QStringLiteral("100"));
+        clickRow(toolsFiles, names(toolsFiles).indexOf(QStringLiteral("长篇.txt")));
+        if (c.sizeLimit != 0)
+            withFileSizeLimit(c.sizeLimit, [&] {
+                press("splitButton");
+                return true;
+            });
+        else
+            press("splitButton");
+
+        ASSERT_EQ(dialogs.messages.size(), 1) << c.what;
+        EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("提醒")) << c.what;
+        EXPECT_EQ(dialogs.messages[0].text,
+                  QStringLiteral("文本分割未完成：第%1个文件无法写入，已分割出%2个文件。\r\n\r\n")
+                          .arg(c.failedPart)
+                          .arg(c.failedPart - 1) +
+                      parts + QStringLiteral("/%1.txt\r\n").arg(c.failedPart) + c.reason)
+            << c.what;
+        EXPECT_EQ(toolsFolders->path(), folder()) << c.what;
+        EXPECT_EQ(readBytes(source), sourceBytes) << c.what;
+        if (c.folderNameTaken) {
+            EXPECT_EQ(readBytes(parts), "not a folder") << c.what;
+        } else {
+            EXPECT_EQ(readBytes(parts + QStringLiteral("/1.txt")), first) << c.what;
+            EXPECT_EQ(QDir(parts).entryList(QDir::Files), QStringList{QStringLiteral("1.txt")})
+                << c.what;
+        }
+    }
+}
+
 TEST_F(TextToolsTest, PartSizeBelowOneOrNothingChosenSplitsNothing)
 {
     writeGbk(book(QStringLiteral("a.txt")), QStringLiteral("甲乙丙丁"));
@@ -320,6 +386,55 @@ TEST_F(TextToolsTest, MergeSaysWhichSourcesStayed)
     EXPECT_EQ(readBytes(book(QStringLiteral("txtbak/b.txt"))), "old B");
 }
 
+// An output that cannot be written moves no source and says why.
+TEST_F(TextToolsTest, MergeThatCannotWriteItsOutputMovesNothing)
+{
+    writeBytes(book(QStringLiteral("a.txt")), QByteArray(3000, 'a'));
+    writeBytes(book(QStringLiteral("b.txt")), QByteArray(3000, 'b'));
+    openAt(folder());
+    dialogs.saveAnswers.push_back(book(QStringLiteral("ab")));
+    selectAll->click();
+    ASSERT_TRUE(backup->isChecked());
+    withFileSizeLimit(1000, [&] {
+        press("mergeButton");
+        return true;
+    });
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral("文本合并未完成，合并文件没有写入，原文件都未移动：\r\n\r\n") +
+                  book(QStringLiteral("ab.txt")) + QStringLiteral("\r\n") + qt_error_string(EFBIG));
+    EXPECT_EQ(QDir(books.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    EXPECT_EQ(names(toolsFiles), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+}
+
+// Named like a source that txtbak cannot take, the output would replace
+// that source: refused before anything is written.
+TEST_F(TextToolsTest, MergeOutputNamedLikeASourceThatStaysIsRefused)
+{
+    writeBytes(book(QStringLiteral("a.txt")), "A");
+    writeBytes(book(QStringLiteral("b.txt")), "B");
+    QDir(books.path()).mkdir(QStringLiteral("txtbak"));
+    writeBytes(book(QStringLiteral("txtbak/b.txt")), "old B");
+    openAt(folder());
+    dialogs.saveAnswers.push_back(book(QStringLiteral("b.txt")));
+    selectAll->click();
+    press("mergeButton");
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    const QString said = dialogs.messages[0].text;
+    EXPECT_TRUE(
+        said.startsWith(QStringLiteral("文本合并未完成，合并文件没有写入，原文件都未移动：")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("“b.txt”"))) << said.toStdString();
+    EXPECT_EQ(readBytes(book(QStringLiteral("a.txt"))), "A");
+    EXPECT_EQ(readBytes(book(QStringLiteral("b.txt"))), "B");
+    EXPECT_EQ(readBytes(book(QStringLiteral("txtbak/b.txt"))), "old B");
+    EXPECT_EQ(QDir(books.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    EXPECT_EQ(QDir(book(QStringLiteral("txtbak"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("b.txt")});
+}
+
 TEST_F(TextToolsTest, MergeAsksNothingWithoutFilesAndCancelChangesNothing)
 {
     writeBytes(book(QStringLiteral("a.txt")), "A");
@@ -334,17 +449,39 @@ TEST_F(TextToolsTest, MergeAsksNothingWithoutFilesAndCancelChangesNothing)
               QStringList{QStringLiteral("a.txt")});
 }
 
+// A private trash: the home and its data folder (not made yet) on the file
+// system of the temporary folders; the program runs in another folder.
+class PrivateTrash
+{
+public:
+    PrivateTrash()
+        : m_oldHome(qgetenv("HOME")), m_oldData(qgetenv("XDG_DATA_HOME")),
+          m_oldFolder(QDir::currentPath())
+    {
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+        QDir::setCurrent(elsewhere.path());
+    }
+    ~PrivateTrash()
+    {
+        qputenv("HOME", m_oldHome);
+        qputenv("XDG_DATA_HOME", m_oldData);
+        QDir::setCurrent(m_oldFolder);
+    }
+    QString files() const { return home.path() + QStringLiteral("/data/Trash/files"); }
+    QString info() const { return home.path() + QStringLiteral("/data/Trash/info"); }
+
+    QTemporaryDir home, elsewhere;
+
+private:
+    QByteArray m_oldHome, m_oldData;
+    QString m_oldFolder;
+};
+
 TEST_F(TextToolsTest, DeleteSendsTheChosenFilesToTheTrash)
 {
-    // A private trash: the home and its data folder (not made yet) on this
-    // file system; the program runs in another folder.
-    QTemporaryDir home, elsewhere;
-    const QByteArray oldHome = qgetenv("HOME"), oldData = qgetenv("XDG_DATA_HOME");
-    const QString oldFolder = QDir::currentPath();
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
-    QDir::setCurrent(elsewhere.path());
-    QTemporaryDir here(home.path() + QStringLiteral("/books-XXXXXX"));
+    PrivateTrash trash;
+    QTemporaryDir here(trash.home.path() + QStringLiteral("/books-XXXXXX"));
     writeBytes(here.filePath(QStringLiteral("a.txt")), "A");
     writeBytes(here.filePath(QStringLiteral("b.txt")), "B");
     openAt(here.path());
@@ -353,17 +490,44 @@ TEST_F(TextToolsTest, DeleteSendsTheChosenFilesToTheTrash)
     EXPECT_EQ(names(toolsFiles).size(), 2);
     dialogs.messageAnswers.push_back(MsgResult::Yes);
     press("deleteButton");
-    qputenv("HOME", oldHome);
-    qputenv("XDG_DATA_HOME", oldData);
-    QDir::setCurrent(oldFolder);
 
     ASSERT_EQ(dialogs.messages.size(), 2);
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("确实要删除文件么？"));
     EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Quillmere"));
     EXPECT_EQ(dialogs.messages[0].defaultButton, MsgResult::No);
     EXPECT_EQ(names(toolsFiles), QStringList{QStringLiteral("a.txt")});
-    EXPECT_EQ(readBytes(home.path() + QStringLiteral("/data/Trash/files/b.txt")), "B");
-    EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath(QStringLiteral("files"))));
+    EXPECT_EQ(readBytes(trash.files() + QStringLiteral("/b.txt")), "B");
+    EXPECT_TRUE(
+        readBytes(trash.info() + QStringLiteral("/b.txt.trashinfo")).startsWith("[Trash Info]\n"));
+    EXPECT_FALSE(QFileInfo::exists(trash.elsewhere.filePath(QStringLiteral("files"))));
+}
+
+// A trash that cannot take a file (here: its restore information cannot be
+// written) leaves it in place, and the user is told which and why.
+TEST_F(TextToolsTest, DeleteThatTheTrashRefusesKeepsTheFileAndSaysSo)
+{
+    PrivateTrash trash;
+    QTemporaryDir here(trash.home.path() + QStringLiteral("/books-XXXXXX"));
+    writeBytes(here.filePath(QStringLiteral("a.txt")), "A");
+    writeBytes(here.filePath(QStringLiteral("b.txt")), "B");
+    openAt(here.path());
+    selectAll->click();
+    dialogs.messageAnswers.push_back(MsgResult::Yes);
+    withFileSizeLimit(10, [&] {
+        press("deleteButton");
+        return true;
+    });
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    const QString why = QStringLiteral("回收站的恢复信息无法写入：") + qt_error_string(EFBIG);
+    EXPECT_EQ(dialogs.messages[1].text,
+              QStringLiteral("下列文件无法移到回收站，仍在原处：\r\n\r\n") +
+                  here.filePath(QStringLiteral("a.txt")) + QStringLiteral("\r\n") + why +
+                  QStringLiteral("\r\n\r\n") + here.filePath(QStringLiteral("b.txt")) +
+                  QStringLiteral("\r\n") + why);
+    EXPECT_EQ(dialogs.messages[1].title, QStringLiteral("提醒"));
+    EXPECT_EQ(names(toolsFiles), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    EXPECT_TRUE(QDir(trash.files()).isEmpty());
+    EXPECT_TRUE(QDir(trash.info()).isEmpty());
 }
 
 TEST_F(TextToolsTest, QuitHidesAsItIsCloseBoxStartsAfresh)

@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -377,19 +378,40 @@ void TextToolsWindow::split()
     if (size.verdict != PartSizeVerdict::Split)
         return;
 
-    const QString partFolder = makePartFolder(folder, partFolderName(name));
+    QString failure;
+    const QString partFolder = makePartFolder(folder, partFolderName(name), &failure);
     PartCutter cutter(source.text, size.size);
     bool cancelled = false;
-    {
+    if (failure.isEmpty()) {
         WorkProgress progress(this, QStringLiteral("正在分割文本……"), cutter.partCount());
         while (!cutter.atEnd()) {
             const QString body = cutter.nextBody();
-            writePart(partFolder, cutter.partsDone(), body, source.encoding);
+            if (!writePart(partFolder, cutter.partsDone(), body, source.encoding, &failure))
+                break;
             if (!progress.advance(cutter.partsDone()) && !cutter.atEnd()) {
                 cancelled = true;
                 break;
             }
         }
+    }
+    if (!failure.isEmpty()) {
+        // The part that failed is the one after those written: the first
+        // when the folder could not be made.
+        const qsizetype written = qMax<qsizetype>(0, cutter.partsDone() - 1);
+        const QString failedPart =
+            QDir::toNativeSeparators(QDir(partFolder).filePath(partFileName(written + 1)));
+        if (m_links.dialogs) {
+            m_links.dialogs->message(
+                this,
+                notice(QStringLiteral("文本分割未完成：第%1个文件无法写入，已分割出%2个文件。")
+                           .arg(written + 1)
+                           .arg(written) +
+                       QStringLiteral("\r\n\r\n") + failedPart + QStringLiteral("\r\n") + failure));
+        }
+        // The list stays at the source, so the split can be run again.
+        m_folderList->refresh();
+        m_fileList->refresh();
+        return;
     }
     const QString said =
         cancelled ? QStringLiteral("文本分割已取消，已分割出%1个文件").arg(cutter.partsDone())
@@ -419,7 +441,16 @@ void TextToolsWindow::merge()
     for (int row : rows)
         names << m_fileList->fileName(row);
     MergeJob job(m_fileList->path(), names, output, m_backupBox->isChecked());
-    job.begin();
+    const auto sayFailure = [&](const QString &why) {
+        m_links.dialogs->message(
+            this, notice(QStringLiteral("文本合并未完成，合并文件没有写入，原文件都未移动：") +
+                         QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(output) +
+                         QStringLiteral("\r\n") + why));
+    };
+    if (!job.begin()) {
+        sayFailure(job.failure());
+        return;
+    }
     bool cancelled = false;
     {
         WorkProgress progress(this, QStringLiteral("正在合并文本……"), job.sourceCount());
@@ -436,10 +467,18 @@ void TextToolsWindow::merge()
         return;
     }
     const MergeJob::Result result = job.finish();
+    if (!result.written) {
+        sayFailure(result.failure);
+        m_fileList->refresh();
+        m_folderList->refresh();
+        return;
+    }
     QString said = QStringLiteral("文本合并完毕,请继续阅读");
     if (!result.stayed.isEmpty())
-        said += QStringLiteral("\r\n\r\ntxtbak中已有同名文件，下列文件未移动，仍在原处：\r\n") +
-                result.stayed.join(QStringLiteral("\r\n"));
+        said +=
+            QStringLiteral("\r\n\r\n下列文件未能移入txtbak（txtbak中已有同名文件，或无法写入），"
+                           "仍在原处：\r\n") +
+            result.stayed.join(QStringLiteral("\r\n"));
     m_links.dialogs->message(this, notice(said));
     m_fileList->refresh();
     m_folderList->refresh();
@@ -453,9 +492,18 @@ void TextToolsWindow::deleteChosenFiles()
         this, question(QStringLiteral("确实要删除文件么？"), MsgButtons::YesNo, MsgResult::No));
     if (answer != MsgResult::Yes)
         return;
-    for (int row : chosenRows())
-        recycleFile(m_fileList->filePath(row));
+    QString refused;
+    for (int row : chosenRows()) {
+        const QString path = m_fileList->filePath(row);
+        QString why;
+        if (!recycleFile(path, &why))
+            refused += QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(path) +
+                       QStringLiteral("\r\n") + why;
+    }
     m_fileList->refresh();
+    if (!refused.isEmpty())
+        m_links.dialogs->message(
+            this, notice(QStringLiteral("下列文件无法移到回收站，仍在原处：") + refused));
 }
 
 } // namespace qm
