@@ -9,6 +9,7 @@
 #include "gui/texttools/texttoolswindow.h"
 #include "mainwindowfixture.h"
 #include "mainwindowparts.h"
+#include "smallfilesystem.h"
 #include "textview/readingview.h"
 
 #include <QAction>
@@ -433,6 +434,42 @@ TEST_F(TextToolsTest, MergeOutputNamedLikeASourceThatStaysIsRefused)
               (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
     EXPECT_EQ(QDir(book(QStringLiteral("txtbak"))).entryList(QDir::Files),
               QStringList{QStringLiteral("b.txt")});
+}
+
+// A disk mounted read-only: the split says its first part failed, and a
+// merge into it writes nothing and moves no source.
+TEST_F(TextToolsTest, SplitAndMergeOntoAReadOnlyDisk)
+{
+    SmallFileSystem disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    writeGbk(disk.filePath(QStringLiteral("长篇.txt")), QString(230, QChar(u'字')));
+    ASSERT_TRUE(disk.makeReadOnly());
+    openAt(disk.path());
+    partSize->setText(QStringLiteral("100"));
+    clickRow(toolsFiles, 0);
+    press("splitButton");
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral("文本分割未完成：第1个文件无法写入，已分割出0个文件。\r\n\r\n") +
+                  disk.filePath(QStringLiteral("长篇/1.txt")) + QStringLiteral("\r\n") +
+                  qt_error_string(EROFS));
+
+    writeBytes(book(QStringLiteral("a.txt")), "A");
+    writeBytes(book(QStringLiteral("b.txt")), "B");
+    openAt(folder());
+    dialogs.saveAnswers.push_back(disk.filePath(QStringLiteral("ab")));
+    selectAll->click();
+    press("mergeButton");
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_TRUE(dialogs.messages[1].text.startsWith(
+        QStringLiteral("文本合并未完成，合并文件没有写入，原文件都未移动：\r\n\r\n") +
+        disk.filePath(QStringLiteral("ab.txt")) + QStringLiteral("\r\n")))
+        << dialogs.messages[1].text.toStdString();
+    EXPECT_EQ(QDir(books.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("长篇.txt")});
 }
 
 TEST_F(TextToolsTest, MergeAsksNothingWithoutFilesAndCancelChangesNothing)
