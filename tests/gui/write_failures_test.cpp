@@ -147,6 +147,7 @@ TEST_F(WriteFailuresTest, AReadOnlyProgramFolderAtExitIsReported)
 TEST_F(WriteFailuresTest, LeftoversOfAnInterruptedSaveGoAtTheNextStart)
 {
     writeBytes(programFile("Lishi.ly.LtEAmz"), "partial");
+    writeBytes(programFile("Lishi.ly.paths.7hQ2xz"), "partial");
     writeBytes(programFile("Options.ini.Q9x2Ab"), "partial");
     writeBytes(programFile("Lishi.ly.bak"), "mine");
     writeBytes(programFile("notes.txt.LtEAmz"), "mine");

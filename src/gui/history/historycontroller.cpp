@@ -93,6 +93,10 @@ QString HistoryController::filePath()
 
 bool HistoryController::save()
 {
+    if (!m_heldReason.isEmpty()) {
+        noteWriteFailure(filePath(), m_heldReason);
+        return false;
+    }
     QList<HistoryEntry> entries;
     entries.reserve(m_menu->count() - 1);
     for (int i = 1; i < m_menu->count(); ++i)
@@ -114,11 +118,18 @@ void HistoryController::load()
         m_leftoversChecked = true;
         const QFileInfo history(filePath());
         removeSaveLeftovers(history.absolutePath(),
-                            {history.fileName(), QFileInfo(optionsFilePath()).fileName()});
+                            {history.fileName(),
+                             QFileInfo(historyCompanionPath(filePath())).fileName(),
+                             QFileInfo(optionsFilePath()).fileName()});
     }
     if (!FileExists(filePath()))
         return;
-    const QList<HistoryEntry> entries = readHistoryFile(filePath());
+    bool whole = true;
+    const QList<HistoryEntry> entries = readHistoryFile(filePath(), &whole);
+    if (whole)
+        m_heldReason.clear();
+    else
+        keepUnreadHistory();
     // Entries the menu already holds beyond the file's stay, as they would
     // if the file's were written over them one by one.
     QList<HistoryItem> items;
@@ -128,6 +139,32 @@ void HistoryController::load()
     for (int i = int(entries.size()) + 1; i < m_menu->count(); ++i)
         items.append(m_menu->item(i));
     m_menu->setEntries(items);
+}
+
+void HistoryController::keepUnreadHistory()
+{
+    // A folder of that name is no history of ours; writes there fail anyway.
+    if (QFileInfo(filePath()).isDir())
+        return;
+    QString reason;
+    const QString kept = keepHistoryAside(filePath(), &reason);
+    if (kept.isEmpty()) {
+        m_heldReason =
+            QStringLiteral("无法完整读取，也无法改名保留（%1），所以没有写入新的阅读记录。")
+                .arg(reason);
+        return;
+    }
+    m_heldReason.clear();
+    if (m_keptAsideReported)
+        return;
+    m_keptAsideReported = true;
+    MessageRequest m;
+    m.text =
+        QStringLiteral("阅读记录文件无法完整读取，原文件已改名保留，不会被新的阅读记录覆盖：") +
+        QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(kept);
+    m.title = QStringLiteral("提醒");
+    m.icon = MsgIcon::Warning;
+    dialogs.message(m_owner, m);
 }
 
 void HistoryController::refresh()
@@ -163,6 +200,10 @@ void HistoryController::clear()
 {
     m_menu->removeEntries();
     QFile::remove(filePath());
+    QFile::remove(historyCompanionPath(filePath()));
+    // A history held back from writes goes with the rest when asked to.
+    if (!QFileInfo::exists(filePath()))
+        m_heldReason.clear();
     m_menu->setCaption(0, kContinueCaption);
     m_menu->setTag(0, QString());
 }

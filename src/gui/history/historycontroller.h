@@ -39,7 +39,10 @@ public slots:
     // Writes, and tells of a failure.
     void saveAndReport();
     // The first load of a run also removes what an interrupted save of
-    // the history or the settings left beside them.
+    // the history or the settings left beside them. A history file that
+    // cannot be read whole is renamed out of the way of the next write
+    // (and the user told, once a run); when that fails, it is not
+    // written over this run.
     void load();
     // Written and read back, as a step through a series does before it
     // looks for the next file.
@@ -65,6 +68,7 @@ signals:
 
 private:
     void clear();
+    void keepUnreadHistory();
 
     ReaderState &state;
     Dialogs &dialogs;
@@ -73,6 +77,9 @@ private:
     QListWidget *m_recentList;
     bool m_leftoversChecked = false;
     bool m_writeFailureReported = false;
+    bool m_keptAsideReported = false;
+    // Why Lishi.ly, unread and not moved aside, must not be written over.
+    QString m_heldReason;
 };
 
 } // namespace qm
