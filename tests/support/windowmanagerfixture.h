@@ -25,20 +25,27 @@ protected:
         XSync(display, False);
     }
 
-    bool wmRuns()
+    // Whether the root window has the property; with `needItems`, a
+    // property that holds something.
+    bool rootHas(const char *name, bool needItems)
     {
-        const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+        const Atom property = XInternAtom(display, name, False);
         Atom type = 0;
         int format = 0;
         unsigned long items = 0, after = 0;
         unsigned char *data = nullptr;
-        const bool found = XGetWindowProperty(display, root, check, 0, 1, False, AnyPropertyType,
+        const bool found = XGetWindowProperty(display, root, property, 0, 1, False, AnyPropertyType,
                                               &type, &format, &items, &after, &data) == Success &&
-                           items > 0;
+                           type != None && (!needItems || items > 0);
         if (data)
             XFree(data);
         return found;
     }
+    bool wmRuns() { return rootHas("_NET_SUPPORTING_WM_CHECK", true); }
+    // Openbox names its supporting window early in its start; the list of
+    // the windows it manages comes once it has taken over the screen. A
+    // window mapped between the two was seen to stay unmapped.
+    bool wmReady() { return wmRuns() && rootHas("_NET_CLIENT_LIST", false); }
 
     void startWindowManager()
     {
@@ -51,7 +58,7 @@ protected:
         helper.start(program, {QStringLiteral("--sm-disable")});
         if (!helper.waitForStarted(5000))
             GTEST_SKIP() << "openbox did not start";
-        if (!waitUntil([this] { return wmRuns(); }))
+        if (!waitUntil([this] { return wmReady(); }))
             GTEST_SKIP() << "openbox did not take the display";
     }
 
