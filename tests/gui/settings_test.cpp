@@ -282,8 +282,8 @@ TEST_F(SettingsTest, TheDialogHasItsControlsCaptionsAndTips)
         {"customIconBox", QStringLiteral("自定义图标"),
          QStringLiteral("自定义窗口图标，图标格式ico")},
         {"iconStyleBox", QStringLiteral("使用透明图标"), QStringLiteral("程序重启后有效")},
-        {"okButton", QStringLiteral("确 定"), {}},
-        {"quitButton", QStringLiteral("退 出"), {}},
+        {"settingsOkButton", QStringLiteral("确 定"), {}},
+        {"settingsQuitButton", QStringLiteral("退 出"), {}},
     };
     for (const Case &c : cases) {
         auto *b = control<QAbstractButton>(d, c.name);
@@ -344,7 +344,7 @@ TEST_F(SettingsTest, ANegativeIntervalIsRefusedByOkButStaysAfterQuit)
     ASSERT_TRUE(field->isEnabled());
     field->setText(QStringLiteral("-5"));
     leaveField(field);
-    control<AeroButton>(d, "okButton")->click();
+    control<AeroButton>(d, "settingsOkButton")->click();
     const MessageRequest &m = dialogs.messages.constLast();
     EXPECT_EQ(m.text, QStringLiteral("时间设定不可以小于0"));
     EXPECT_EQ(m.title, QStringLiteral("提醒"));
@@ -353,7 +353,7 @@ TEST_F(SettingsTest, ANegativeIntervalIsRefusedByOkButStaysAfterQuit)
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(form->state().restMinutes, -5);
 
-    control<AeroButton>(d, "quitButton")->click();
+    control<AeroButton>(d, "settingsQuitButton")->click();
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(form->state().restMinutes, -5);
     // So the reminder comes at every minute of this run.
@@ -366,7 +366,7 @@ TEST_F(SettingsTest, OkAppliesTheIntervalAndRestartsTheCountdown)
     SettingsDialog *d = openSettings();
     control(d, "reminderBox")->click();
     control<QLineEdit>(d, "minutesField")->setText(QStringLiteral(" 2.5分"));
-    control<AeroButton>(d, "okButton")->click();
+    control<AeroButton>(d, "settingsOkButton")->click();
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(form->state().restMinutes, 2);
     EXPECT_TRUE(ui::part<QTimer>(*form, QStringLiteral("reminderTimer"))->isActive());
@@ -377,7 +377,7 @@ TEST_F(SettingsTest, OkAppliesTheIntervalAndRestartsTheCountdown)
     EXPECT_TRUE(control(d, "reminderBox")->isChecked());
     EXPECT_EQ(control<QLineEdit>(d, "minutesField")->text(), QStringLiteral("2"));
     control(d, "reminderBox")->click();
-    control<AeroButton>(d, "okButton")->click();
+    control<AeroButton>(d, "settingsOkButton")->click();
     EXPECT_EQ(form->state().restMinutes, 0);
     EXPECT_FALSE(ui::part<QTimer>(*form, QStringLiteral("reminderTimer"))->isActive());
 }
@@ -423,13 +423,13 @@ TEST_F(SettingsTest, TheIconStyleIsKeptOnlyByOk)
     EXPECT_EQ(m.title, QStringLiteral("敬告！"));
     EXPECT_EQ(m.icon, MsgIcon::Warning);
     EXPECT_FALSE(form->state().customIcon);
-    control<AeroButton>(d, "quitButton")->click();
+    control<AeroButton>(d, "settingsQuitButton")->click();
     EXPECT_FALSE(form->state().customIcon);
 
     d = openSettings();
     EXPECT_FALSE(control(d, "iconStyleBox")->isChecked());
     control(d, "iconStyleBox")->click();
-    control<AeroButton>(d, "okButton")->click();
+    control<AeroButton>(d, "settingsOkButton")->click();
     EXPECT_TRUE(form->state().customIcon);
     EXPECT_TRUE(quit());
     EXPECT_TRUE(iniText().contains(QStringLiteral("\r\nicorgb=True\r\n")));
@@ -537,7 +537,7 @@ TEST_F(SettingsTest, TheDialogStaysOnTopWhileTheReaderWasStartedSo)
         EXPECT_EQ(isKeptOnTop(d), onTop);
         // The menu item changes the main window only, until the next start.
         action("alwaysOnTopAction")->trigger();
-        control<AeroButton>(d, "quitButton")->click();
+        control<AeroButton>(d, "settingsQuitButton")->click();
         d = openSettings();
         EXPECT_EQ(isKeptOnTop(d), onTop);
         form.reset();

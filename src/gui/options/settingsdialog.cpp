@@ -202,9 +202,9 @@ void SettingsDialog::build()
     m_iconStyleBox->installEventFilter(this);
 
     m_okButton = new AeroButton(QStringLiteral("确 定"), this);
-    named(m_okButton, "okButton", QStringLiteral("确 定"));
+    named(m_okButton, "settingsOkButton", QStringLiteral("确 定"));
     m_quitButton = new AeroButton(QStringLiteral("退 出"), this);
-    named(m_quitButton, "quitButton", QStringLiteral("退 出"));
+    named(m_quitButton, "settingsQuitButton", QStringLiteral("退 出"));
     for (AeroButton *b : {m_okButton, m_quitButton}) {
         b->setFont(songti(14.25));
         b->setForeColor(Qt::black);
