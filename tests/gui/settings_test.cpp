@@ -180,6 +180,24 @@ TEST_F(WriteBackTest, TheRichViewsTextGoesToTheFileOfALargeDocument)
     EXPECT_EQ(readBytes(path), codepage::encode(shown));
 }
 
+TEST_F(WriteBackTest, TheRichTextSetAsideInTheTrayIsWhatIsWritten)
+{
+    trayHost = &fakeTray;
+    const QString path = largeDocument(QStringLiteral("large.txt"));
+    Reminders *r = startWith(QStringLiteral("SaveVisible=True\r\n"), path);
+    ReadingView *rich = ui::richView(*form);
+    rich->setCaret(0);
+    rich->replaceSelection(QStringLiteral("序。"));
+    const QString shown = rich->text();
+    // In the tray the rich view's content is set aside, the view empty.
+    ui::tray(*form)->minimizeToTray();
+    ASSERT_FALSE(form->isVisible());
+    ASSERT_EQ(rich->length(), 0);
+    for (int i = 0; i < 5; ++i)
+        r->writeBackTick();
+    EXPECT_EQ(readBytes(path), codepage::encode(shown));
+}
+
 TEST_F(WriteBackTest, NothingIsWrittenWithEditingOffOrForAnRtf)
 {
     const QString txt = doc(QStringLiteral("novel.txt"));
