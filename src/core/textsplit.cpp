@@ -2,6 +2,7 @@
 
 #include "core/documentread.h"
 #include "core/numbers.h"
+#include "core/webaddresses.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,7 @@ namespace qm
 
 QString homepageAddress()
 {
-    return QStringLiteral("https://github.com/quillmere/quillmere");
+    return webAddress(WebPage::Homepage);
 }
 
 QString splitBanner()

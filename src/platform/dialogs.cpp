@@ -142,9 +142,12 @@ static QString filterOf(const FileDialogRequest &request)
         return {};
     // Qt reads the pattern from the parentheses; keep the caption as given
     // and make sure the pattern is there.
-    if (request.filterName.contains(u'('))
-        return request.filterName;
-    return request.filterName + QStringLiteral(" (") + request.pattern + u')';
+    QString filter = request.filterName;
+    if (!filter.contains(u'('))
+        filter += QStringLiteral(" (") + request.pattern + u')';
+    for (const QString &more : request.moreFilters)
+        filter += QStringLiteral(";;") + more;
+    return filter;
 }
 
 QString QtDialogs::openFile(QWidget *owner, const FileDialogRequest &request)

@@ -35,8 +35,11 @@ MessageRequest question(const QString &text, MsgButtons buttons,
 
 struct FileDialogRequest {
     QString title;
-    QString filterName;    // e.g. "文本文件(*.txt)"
-    QString pattern;       // e.g. "*.txt"
+    QString filterName; // e.g. "文本文件(*.txt)"
+    QString pattern;    // e.g. "*.txt"
+    // Further choices after the first, each a name with its patterns in
+    // parentheses, e.g. "图片文件 (*.png *.bmp)".
+    QStringList moreFilters;
     QString initialFolder; // empty: the dialog's own choice
     QString initialName;
 };

@@ -4,6 +4,7 @@
 // the window.
 
 #include "core/codepage.h"
+#include "fakebrowser.h"
 #include "fakedialogs.h"
 #include "faketrayhost.h"
 #include "fakewindows.h"
@@ -60,7 +61,7 @@ protected:
     // Builds the window and runs its start-up with the given command line.
     MainWindow &start(const QString &commandLine = {})
     {
-        form = std::make_unique<MainWindow>(dialogs, windows, *trayHost);
+        form = std::make_unique<MainWindow>(dialogs, windows, *trayHost, browser);
         form->start(commandLine);
         return *form;
     }
@@ -87,6 +88,7 @@ protected:
     QTemporaryDir docs;
     FakeDialogs dialogs;
     FakeForeignWindows windows;
+    FakeBrowser browser;
     // The desktop's own tray unless a test points this at `fakeTray`
     // before the window is built.
     SystemTrayHost systemTray;

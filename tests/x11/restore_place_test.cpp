@@ -16,7 +16,7 @@
 #include <functional>
 
 // Xlib last: its macros clash with Qt headers.
-#include "x11windowfixture.h"
+#include "windowmanagerfixture.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -27,62 +27,9 @@ using namespace qm::test;
 namespace
 {
 
-class RestorePlaceX11 : public X11WindowFixture
+class RestorePlaceX11 : public WindowManagerFixture
 {
 protected:
-    void helperEnded() override
-    {
-        // The root window's properties the window manager left behind
-        // (its check window, the active window) would mislead the next
-        // test on this display.
-        for (const Atom a : rootProperties())
-            if (!rootBefore.contains(a))
-                XDeleteProperty(display, root, a);
-        XSync(display, False);
-    }
-
-    bool wmRuns()
-    {
-        const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char *data = nullptr;
-        const bool found = XGetWindowProperty(display, root, check, 0, 1, False, AnyPropertyType,
-                                              &type, &format, &items, &after, &data) == Success &&
-                           items > 0;
-        if (data)
-            XFree(data);
-        return found;
-    }
-
-    void startWindowManager()
-    {
-        if (wmRuns())
-            GTEST_SKIP() << "another window manager runs on this display";
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        if (program.isEmpty())
-            GTEST_SKIP() << "openbox is not installed";
-        rootBefore = rootProperties();
-        helper.start(program, {QStringLiteral("--sm-disable")});
-        if (!helper.waitForStarted(5000))
-            GTEST_SKIP() << "openbox did not start";
-        if (!waitUntil([this] { return wmRuns(); }))
-            GTEST_SKIP() << "openbox did not take the display";
-    }
-
-    QList<Atom> rootProperties()
-    {
-        int count = 0;
-        Atom *atoms = XListProperties(display, root, &count);
-        QList<Atom> list;
-        for (int i = 0; i < count; ++i)
-            list << atoms[i];
-        if (atoms)
-            XFree(atoms);
-        return list;
-    }
-
     // The window's top left corner and size as the X server has them.
     QRect serverGeometry(QWidget *w)
     {
@@ -143,8 +90,6 @@ protected:
         XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
         XFlush(display);
     }
-
-    QList<Atom> rootBefore;
 };
 
 TEST_F(RestorePlaceX11, TheWindowComesBackFromTheTrayWhereItWasWithTheKeyboardInTheView)

@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QRect>
 #include <array>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -28,6 +29,7 @@ namespace qm
 {
 
 class AeroButton;
+class Browser;
 class Dialogs;
 class DocumentLoader;
 class DriveList;
@@ -38,6 +40,8 @@ class HistoryController;
 class Navigation;
 class OptionsController;
 class ReadingView;
+class Reminders;
+class SettingsDialog;
 class StealthController;
 class TextTools;
 class TrayController;
@@ -48,6 +52,10 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 public:
     MainWindow(Dialogs &dialogs, ForeignWindows &windows, TrayHost &trayHost,
+               QWidget *parent = nullptr);
+    // The same with the browser that web pages open in (the desktop's own
+    // in the first form).
+    MainWindow(Dialogs &dialogs, ForeignWindows &windows, TrayHost &trayHost, Browser &browser,
                QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -82,7 +90,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    MainWindow(Dialogs &dialogs, ForeignWindows &windows, TrayHost &trayHost,
+               std::unique_ptr<Browser> ownBrowser, Browser *browser, QWidget *parent);
     void buildMenus();
+    void buildSettings();
     void buildControls();
     void buildSubsystems();
     void connectSubsystems();
@@ -103,6 +114,8 @@ private:
     Dialogs &dialogs;
     ForeignWindows &windows;
     TrayHost &trayHost;
+    std::unique_ptr<Browser> m_ownBrowser;
+    Browser &browser;
 
     // Subsystems.
     DocumentLoader *m_loader = nullptr;
@@ -112,6 +125,8 @@ private:
     StealthController *m_stealth = nullptr;
     OptionsController *m_options = nullptr;
     TextTools *m_textTools = nullptr;
+    Reminders *m_reminders = nullptr;
+    SettingsDialog *m_settings = nullptr;
 
     // Menus and items.
     QMenu *fileMenu, *formatMenu, *editMenu, *toolsMenu, *conversionMenu, *novelSitesMenu,
@@ -135,10 +150,6 @@ private:
     FolderList *folderList;
     FileList *fileList;
     AeroButton *sideBarToggle;
-    QTimer *writeBackTimer, *reminderTimer;
-    int writeBackTicks = 0;
-    // Minutes left of the eye-rest countdown.
-    qint16 reminderMinutesLeft = 0;
     QIcon appIcon, hiddenStateIcon;
 
     bool m_shutdownDone = false;

@@ -54,6 +54,12 @@ void setBold(ReadingView *view, bool bold)
 
 } // namespace
 
+void setViewsBold(ReadingView *plainView, ReadingView *richView, bool bold)
+{
+    setBold(plainView, bold);
+    setBold(richView, bold);
+}
+
 QString optionsFilePath()
 {
     return programFolder() + QStringLiteral("Options.ini");
@@ -121,8 +127,7 @@ void applyOptions(const OptionTargets &t, const Options &o, const OptionKeySet &
 
     if (has(taken, K::Bold)) {
         t.boldAction->setChecked(o.bold);
-        setBold(t.plainView, o.bold);
-        setBold(t.richView, o.bold);
+        setViewsBold(t.plainView, t.richView, o.bold);
     }
     if (has(taken, K::PageButtons))
         t.navigation->showPageButtons(o.pageButtons == PageButtonsMark::Shown);

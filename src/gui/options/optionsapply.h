@@ -59,6 +59,9 @@ void loadOptions(const OptionTargets &t, const QString &iniPath);
 // Returns false when the file could not be written.
 bool saveOptions(const OptionTargets &t, const QString &iniPath);
 
+// "粗体": both views' text bold or not.
+void setViewsBold(ReadingView *plainView, ReadingView *richView, bool bold);
+
 // 0x00BBGGRR, the stored form of a colour.
 qint32 colourValue(const QColor &c);
 QColor colourFromValue(qint32 value);
