@@ -13,7 +13,8 @@ constexpr qint64 kScale = 1000000;
 
 LongWork &LongWork::instance()
 {
-    // Never destroyed: a QObject must not outlive the application object.
+    // Never destroyed: a QObject destroyed after the application object,
+    // at the program's exit, is not safe.
     static LongWork *work = new LongWork;
     return *work;
 }
