@@ -2,9 +2,6 @@
 
 #include "core/documentread.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 namespace qm
 {
 
@@ -23,35 +20,14 @@ void trimBlanksInPlace(QString &text)
     text.remove(0, begin);
 }
 
-ReadError openError(const QString &path, const QFile &f)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return ReadError::Missing;
-    if (info.isDir())
-        return ReadError::Folder;
-    if (f.error() == QFileDevice::PermissionsError || !info.isReadable())
-        return ReadError::NoPermission;
-    return ReadError::Io;
-}
 } // namespace
 
-ReadError readDocumentFile(const QString &path, bool readWhole, Document &doc)
+Document documentFromBytes(const QString &path, const QByteArray &bytes, bool readWhole)
 {
-    // QFile opens a folder for reading on some systems and reads it as empty.
-    if (QFileInfo(path).isDir())
-        return ReadError::Folder;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return openError(path, f);
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return ReadError::Io;
-    f.close();
-
     Document read;
     read.path = path;
     read.readWhole = readWhole;
+    read.fileSize = bytes.size();
     if (fileExtension(path) == QLatin1String("rtf")) {
         if (looksLikeRtf(bytes)) {
             RtfDocument rtf = parseRtf(bytes);
@@ -64,8 +40,7 @@ ReadError readDocumentFile(const QString &path, bool readWhole, Document &doc)
         read.text = decodeDocumentBytes(bytes, readWhole, &read.encoding);
         trimBlanksInPlace(read.text);
     }
-    doc = std::move(read);
-    return ReadError::None;
+    return read;
 }
 
 QString readErrorText(ReadError error)
@@ -81,6 +56,12 @@ QString readErrorText(ReadError error)
         return QStringLiteral("没有读取这个文件的权限");
     case ReadError::Io:
         return QStringLiteral("读取文件时出错");
+    case ReadError::Pipe:
+        return QStringLiteral("这是一个管道（FIFO），不是普通文件");
+    case ReadError::Socket:
+        return QStringLiteral("这是一个套接字，不是普通文件");
+    case ReadError::Device:
+        return QStringLiteral("这是一个设备文件，不是普通文件");
     }
     return {};
 }

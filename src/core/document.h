@@ -26,6 +26,7 @@ struct Document {
     bool shown = false;     // this run has shown it (until then the history's
                             // top entry and the caret are the last run's)
     bool readWhole = false; // read as one block, not line by line
+    qint64 fileSize = 0;    // bytes read from the file
 };
 
 enum class ReadError {
@@ -34,12 +35,16 @@ enum class ReadError {
     Folder,       // the path names a folder
     NoPermission, // the file may not be read
     Io,           // opening or reading failed otherwise
+    Pipe,         // a named pipe: reading it would wait for a writer
+    Socket,       // a socket: nothing to read
+    Device,       // a device: endless (/dev/zero) or with side effects
 };
 
-// Reads a .txt in the given read mode (see readDocument), or an .rtf as rich
-// text, into `doc` (path, encoding, text, runs, readWhole; the flags are
-// cleared). On failure `doc` is left as it was.
-ReadError readDocumentFile(const QString &path, bool readWhole, Document &doc);
+// The document the bytes of the file at `path` give: a .txt decoded in the
+// given read mode (see decodeDocumentBytes) with its blanks trimmed, an .rtf
+// as rich text (path, encoding, text, runs, readWhole, fileSize; the flags
+// cleared). Reading the file is the platform's (readDocumentFile).
+Document documentFromBytes(const QString &path, const QByteArray &bytes, bool readWhole);
 
 // The reason shown to the reader.
 QString readErrorText(ReadError error);

@@ -1,5 +1,7 @@
 #include "core/filepaths.h"
 
+#include "core/documentread.h"
+
 #include <QFileInfo>
 
 namespace qm
@@ -16,6 +18,37 @@ QString folderOf(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+QString absolutePathIn(const QString &path, const QString &workingFolder)
+{
+    if (path.isEmpty())
+        return QString();
+    const bool absolute = path.startsWith(u'/');
+    if (!absolute && !workingFolder.startsWith(u'/'))
+        return QString();
+    const QString joined = absolute ? path : workingFolder + u'/' + path;
+    QString out;
+    out.reserve(joined.size());
+    for (const QStringView part : QStringView(joined).split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u".")
+            continue;
+        out += u'/';
+        out += part;
+    }
+    return out.isEmpty() ? QStringLiteral("/") : out;
+}
+
+QString commandLineDocument(const QString &commandLine, const QString &workingFolder)
+{
+    QString path = commandLine;
+    if (path.startsWith(u'"'))
+        path.remove(0, 1);
+    if (path.endsWith(u'"'))
+        path.chop(1);
+    if (fileExtension(path) != QLatin1String("txt"))
+        return QString();
+    return absolutePathIn(path, workingFolder);
 }
 
 } // namespace qm

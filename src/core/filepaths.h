@@ -13,4 +13,17 @@ short FileExists(const QString &path);
 // when there is none.
 QString folderOf(const QString &path);
 
+// `path` as an absolute path: a relative one is taken in `workingFolder`
+// (itself absolute). "." parts and doubled "/" go; ".." stays, as a link
+// may stand before it. "" when `path` is relative and `workingFolder` is not
+// absolute (there is nowhere to take it), and for an empty `path`.
+QString absolutePathIn(const QString &path, const QString &workingFolder);
+
+// The document a command line names: the text with one leading and then one
+// trailing double quote dropped, when it ends in "txt" after a "." (see
+// fileExtension); else "". Made absolute in `workingFolder`, the folder of
+// the start that was given the command line; a relative path with no
+// working folder names nothing.
+QString commandLineDocument(const QString &commandLine, const QString &workingFolder);
+
 } // namespace qm

@@ -3,10 +3,10 @@
 #include "core/documentread.h"
 #include "core/numbers.h"
 #include "platform/dialogs.h"
+#include "platform/documentfile.h"
 #include "platform/paths.h"
 #include "textview/readingview.h"
 
-#include <QFileInfo>
 #include <QLabel>
 
 namespace qm
@@ -105,8 +105,7 @@ DocumentLoader::Opened DocumentLoader::openDocument(const QString &path, IfMissi
     const Document &doc = state.document;
 
     // Large files and .rtf in the rich view.
-    const bool rich =
-        fileExtension(doc.path) == QLatin1String("rtf") || isLargeFile(QFileInfo(doc.path).size());
+    const bool rich = fileExtension(doc.path) == QLatin1String("rtf") || isLargeFile(doc.fileSize);
     ReadingView *shown = rich ? v.richView : v.plainView;
     ReadingView *other = rich ? v.plainView : v.richView;
     if (rich)

@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QRect>
+#include <QStringList>
 #include <array>
 #include <memory>
 
@@ -71,7 +72,9 @@ public:
 public slots:
     // A later start of the program handed its command line over: the window
     // comes to the front (also from the tray) and opens what the command line
-    // names, as at start-up.
+    // names, as at start-up. Its path must be absolute (the later start made
+    // it so in its own folder). While long work runs (a conversion, a split,
+    // a merge) the hand-over waits and comes when the work has ended.
     void openHandedOver(const QString &commandLine);
     // The system asks the program to end (a logout, kill): the shutdown runs
     // without a question, as nobody may be there to answer it.
@@ -109,6 +112,7 @@ private:
     // the arrow keys act at once.
     void focusView();
     bool runShutdown(); // false: the exit was cancelled
+    void openWaitingHandOvers();
 
     ReaderState m_state;
     Dialogs &dialogs;
@@ -152,6 +156,8 @@ private:
     AeroButton *sideBarToggle;
     QIcon appIcon, hiddenStateIcon;
 
+    // Command lines handed over while long work ran, oldest first.
+    QStringList m_waitingHandOvers;
     bool m_shutdownDone = false;
     bool m_inShutdown = false;
     bool m_askNothing = false;

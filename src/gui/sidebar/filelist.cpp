@@ -81,10 +81,15 @@ void FileList::reload(bool keepSelection)
 
     QStringList names;
     if (!m_path.isEmpty()) {
-        // Hidden files show too; special files (fifos, sockets, devices) and
-        // dangling links do not, as nothing could be read from them.
-        QDir dir(m_path);
-        names = dir.entryList(filters, QDir::Files | QDir::Hidden, QDir::NoSort);
+        // Hidden files show too. Only what resolves to a regular file shows:
+        // QDir lists a link to a fifo, a socket or a device as a file, and
+        // nothing could be read from them.
+        const QDir dir(m_path);
+        const QFileInfoList entries =
+            dir.entryInfoList(filters, QDir::Files | QDir::Hidden, QDir::NoSort);
+        for (const QFileInfo &entry : entries)
+            if (entry.isFile())
+                names << entry.fileName();
     }
     std::sort(names.begin(), names.end(), fileNameLess);
 

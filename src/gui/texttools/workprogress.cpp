@@ -11,11 +11,33 @@ namespace
 constexpr qint64 kScale = 1000000;
 } // namespace
 
+LongWork &LongWork::instance()
+{
+    // Never destroyed: a QObject destroyed after the application object,
+    // at the program's exit, is not safe.
+    static LongWork *work = new LongWork;
+    return *work;
+}
+
+void LongWork::end()
+{
+    if (--m_depth > 0)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!running())
+                emit ended();
+        },
+        Qt::QueuedConnection);
+}
+
 WorkProgress::WorkProgress(QWidget *owner, const QString &label, qint64 total)
     : m_dialog(
           std::make_unique<QProgressDialog>(label, QStringLiteral("取消"), 0, int(kScale), owner)),
       m_total(qMax<qint64>(1, total))
 {
+    LongWork::instance().begin();
     m_dialog->setObjectName(QStringLiteral("workProgress"));
     m_dialog->setWindowTitle(QStringLiteral("Quillmere"));
     // Modal, so the steps may let events through without the reader
@@ -30,6 +52,7 @@ WorkProgress::WorkProgress(QWidget *owner, const QString &label, qint64 total)
 WorkProgress::~WorkProgress()
 {
     m_dialog->close();
+    LongWork::instance().end();
 }
 
 bool WorkProgress::advance(qint64 done)

@@ -3,6 +3,7 @@
 // a progress dialog with a cancel button shows, and each step lets the
 // windows paint and answer, so nothing freezes. Short work shows nothing.
 
+#include <QObject>
 #include <QString>
 #include <memory>
 
@@ -12,6 +13,31 @@ class QWidget;
 namespace qm
 {
 
+// Whether long work runs: what arrives from outside meanwhile (a file
+// handed over by a later start) waits for its end instead of landing in the
+// middle of it, as the steps let events through.
+class LongWork : public QObject
+{
+    Q_OBJECT
+public:
+    static LongWork &instance();
+    bool running() const { return m_depth > 0; }
+
+signals:
+    // The last long work ended. Emitted from the event loop, so the code
+    // that ran the work has finished with its results by then.
+    void ended();
+
+private:
+    friend class WorkProgress;
+    LongWork() = default;
+    void begin() { ++m_depth; }
+    void end();
+
+    int m_depth = 0;
+};
+
+// Long work is running from the construction to the destruction.
 class WorkProgress
 {
 public:

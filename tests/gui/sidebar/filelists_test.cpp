@@ -11,7 +11,11 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include <cstring>
+
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace qm;
@@ -88,6 +92,32 @@ TEST_F(Folder, FileListShowsMatchingFilesInNameOrder)
     EXPECT_EQ(rows(list), (QStringList{"notes.txt.bak", "x.rtf"}));
     list.setPattern("*");
     EXPECT_EQ(list.count(), 11);
+}
+
+// QDir takes a link to a special file for a file; the list shows only what
+// a click could read.
+TEST_F(Folder, FileListShowsOnlyWhatResolvesToARegularFile)
+{
+    touch(path("novel.txt"));
+    ASSERT_TRUE(QFile::link(path("novel.txt"), path("to novel.txt")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(path("pipe"), path("to pipe.txt")));
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero.txt")));
+    ASSERT_TRUE(QDir(path()).mkdir("folder"));
+    ASSERT_TRUE(QFile::link(path("folder"), path("to folder.txt")));
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path("socket.txt"));
+    ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+
+    FileList list;
+    list.setPath(path());
+    EXPECT_EQ(rows(list), (QStringList{"novel.txt", "to novel.txt"}));
+    ::close(sock);
 }
 
 TEST_F(Folder, FileListSelectionAndPaths)
