@@ -31,6 +31,7 @@ class AeroButton;
 class Dialogs;
 class DocumentLoader;
 class DriveList;
+class EditController;
 class FileList;
 class FolderList;
 class ForeignWindows;
@@ -112,6 +113,7 @@ private:
     StealthController *m_stealth = nullptr;
     OptionsController *m_options = nullptr;
     TextTools *m_textTools = nullptr;
+    EditController *m_editing = nullptr;
 
     // Menus and items.
     QMenu *fileMenu, *formatMenu, *editMenu, *toolsMenu, *conversionMenu, *novelSitesMenu,
