@@ -58,8 +58,8 @@ TEST(PrimarySelection, SelectingOffersItAndAMiddleClickPastesIt)
 
     // A drag from the start of the first line to the second line's middle.
     click(source, QEvent::MouseButtonPress, pointOf(source, 1), Qt::LeftButton, Qt::LeftButton);
-    click(source, QEvent::MouseMove, pointOf(source, 7), Qt::NoButton, Qt::LeftButton);
-    click(source, QEvent::MouseButtonRelease, pointOf(source, 7), Qt::LeftButton, Qt::NoButton);
+    click(source, QEvent::MouseMove, pointOf(source, 6), Qt::NoButton, Qt::LeftButton);
+    click(source, QEvent::MouseButtonRelease, pointOf(source, 6), Qt::LeftButton, Qt::NoButton);
     ASSERT_EQ(source.selectedText(), QStringLiteral("一行\r\n第"));
     EXPECT_TRUE(selectionHolds(QStringLiteral("一行\n第")));
     // Selecting by keys offers it as well.
@@ -67,8 +67,8 @@ TEST(PrimarySelection, SelectingOffersItAndAMiddleClickPastesIt)
     QKeyEvent shiftRight(QEvent::KeyPress, Qt::Key_Right, Qt::ShiftModifier);
     QCoreApplication::sendEvent(&source, &shiftRight);
     EXPECT_TRUE(selectionHolds(QStringLiteral("第")));
-    source.setSelection(1, 7);
-    click(source, QEvent::MouseButtonRelease, pointOf(source, 7), Qt::LeftButton, Qt::NoButton);
+    source.setSelection(1, 6);
+    click(source, QEvent::MouseButtonRelease, pointOf(source, 6), Qt::LeftButton, Qt::NoButton);
     ASSERT_TRUE(selectionHolds(QStringLiteral("一行\n第")));
 
     // A middle click pastes it at the click, in the target's LF breaks.
