@@ -297,7 +297,9 @@ TEST_F(EditingTest, TextLeftBySignalComesBackAtTheNextStart)
     EXPECT_FALSE(QFile::exists(recoveryFile()));
     form.reset();
 
-    // Offered and refused: the file goes and nothing is shown.
+    // Offered and refused: the file goes and nothing is shown; so does
+    // what a write cut short left beside it.
+    writeBytes(recoveryFile() + QStringLiteral(".a1B2c3"), "half");
     writeBytes(recoveryFile(),
                recoveryBytes({path, codepage::Encoding::Ansi, 0, QStringLiteral("旧文字")}));
     dialogs.messages.clear();
@@ -305,6 +307,7 @@ TEST_F(EditingTest, TextLeftBySignalComesBackAtTheNextStart)
     MainWindow &g = startEditing();
     EXPECT_EQ(dialogs.messages.size(), 1);
     EXPECT_FALSE(QFile::exists(recoveryFile()));
+    EXPECT_FALSE(QFile::exists(recoveryFile() + QStringLiteral(".a1B2c3")));
     EXPECT_FALSE(g.state().document.changed);
     EXPECT_NE(ui::plainView(g)->text(), QStringLiteral("旧文字"));
 }

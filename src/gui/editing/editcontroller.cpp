@@ -4,6 +4,7 @@
 #include "core/documentsave.h"
 #include "core/numbers.h"
 #include "core/recoveryfile.h"
+#include "core/savefile.h"
 #include "gui/mainwindow/documentloader.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -149,11 +150,13 @@ void EditController::keepUnsavedText()
 
 void EditController::offerRecovery()
 {
+    // A write cut short by a kill leaves its temporary file beside the
+    // recovery file; the recovery file itself is whole or the old one.
+    removeSaveLeftovers(programFolder(), {kRecoveryFileName});
     const QString path = recoveryFilePath();
     std::optional<RecoveredText> r = readRecoveryFile(path);
-    if (!r) {
+    if (!r)
         return;
-    }
     const MsgResult answer = dialogs.message(
         p.owner, question(QStringLiteral("恢复未保存的文本？"), MsgButtons::YesNo, MsgResult::Yes));
     if (answer != MsgResult::Yes) {
