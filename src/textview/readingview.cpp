@@ -1207,10 +1207,14 @@ void ReadingView::endPreedit()
 {
     if (m_preedit.isEmpty())
         return;
-    // The input method commits what it holds, if it does so at once...
-    QGuiApplication::inputMethod()->commit();
-    if (m_preedit.isEmpty())
-        return;
+    // The input method commits what it holds, if it does so at once (it
+    // speaks to the focused widget: with the focus elsewhere, this pre-edit
+    // is not its own any more)...
+    if (hasFocus()) {
+        QGuiApplication::inputMethod()->commit();
+        if (m_preedit.isEmpty())
+            return;
+    }
     // ...and what it keeps is no longer shown anywhere (its layout goes).
     forgetLayout(blockAt(m_caret).start);
     m_preedit.clear();
