@@ -41,21 +41,31 @@ QString reasonOf(const QFileDevice &file, int err)
 
 bool saveWholeFile(const QString &path, QByteArrayView bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        noteWriteFailure(path, file.errorString());
+    QString reason;
+    if (replaceWholeFile(path, bytes, &reason))
+        return true;
+    noteWriteFailure(path, reason);
+    return false;
+}
+
+bool replaceWholeFile(const QString &path, QByteArrayView bytes, QString *reason)
+{
+    const auto failed = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
         return false;
-    }
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(file.errorString());
     errno = 0;
     if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush()) {
-        noteWriteFailure(path, reasonOf(file, errno));
+        const QString why = reasonOf(file, errno);
         file.cancelWriting();
-        return false;
+        return failed(why);
     }
-    if (!file.commit()) {
-        noteWriteFailure(path, file.errorString());
-        return false;
-    }
+    if (!file.commit())
+        return failed(file.errorString());
     return true;
 }
 

@@ -18,6 +18,10 @@ namespace qm
 // closing and ignores an error there, so a short write would be renamed into
 // place as a truncated file. The buffer is flushed and checked first.
 bool saveWholeFile(const QString &path, QByteArrayView bytes);
+// The same write for a file the caller reports itself (a document the user
+// saves): nothing is kept for takeWriteFailures(); `reason`, when given,
+// gets the system's words for a failure.
+bool replaceWholeFile(const QString &path, QByteArrayView bytes, QString *reason = nullptr);
 
 struct WriteFailure {
     QString path;

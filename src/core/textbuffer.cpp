@@ -134,7 +134,7 @@ void TextBuffer::remove(qint64 offset, qint64 count)
     replace(offset, count, QString());
 }
 
-void TextBuffer::replace(qint64 offset, qint64 count, const QString &text)
+void TextBuffer::replace(qint64 offset, qint64 count, const QString &text, bool joinLastStep)
 {
     clipRange(offset, count);
     if (count == 0 && text.isEmpty())
@@ -151,7 +151,8 @@ void TextBuffer::replace(qint64 offset, qint64 count, const QString &text)
     }
     step.inserted = m_text.store(text);
     step.removed = splice(offset, count, step.inserted, step.insertedLength, step.insertedFormats);
-    step.group = m_groupDepth > 0 ? m_openGroup : m_nextGroup++;
+    const bool join = joinLastStep && m_groupDepth == 0 && !m_undo.empty() && m_redo.empty();
+    step.group = m_groupDepth > 0 ? m_openGroup : join ? m_undo.back().group : m_nextGroup++;
     m_undo.push_back(std::move(step));
     m_redo.clear();
 }

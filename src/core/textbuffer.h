@@ -79,7 +79,9 @@ public:
     // two characters of a CR LF leaves two breaks.
     void insert(qint64 offset, const QString &text);
     void remove(qint64 offset, qint64 count);
-    void replace(qint64 offset, qint64 count, const QString &text);
+    // With `joinLastStep`, the edit goes into the last undo step (typing
+    // undone a word at a time), unless the last edit was undone.
+    void replace(qint64 offset, qint64 count, const QString &text, bool joinLastStep = false);
 
     // Puts everything done between the two calls into one undo step.
     void beginUndoGroup();

@@ -98,33 +98,10 @@ bool closes(char16_t c)
     }
 }
 
-// Line breaks typed or pasted by the user are CR LF.
-QString userBreaks(const QString &text)
+// A blank ends a run of typing (it is undone with the word before it).
+bool endsInBlank(const QString &text)
 {
-    bool plain = true;
-    for (const QChar c : text)
-        if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator ||
-            c == QChar::LineSeparator) {
-            plain = false;
-            break;
-        }
-    if (plain)
-        return text;
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r') {
-            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            out += u"\r\n";
-        } else if (c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
-            out += u"\r\n";
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return !text.isEmpty() && text.back().isSpace();
 }
 
 QTextCharFormat charFormatOf(const CharFormat &f)
@@ -319,11 +296,19 @@ QList<QTextLayout::FormatRange> ReadingView::formatRanges(const Block &b) const
         out.append(r);
     }
     if (preedit) {
-        QTextLayout::FormatRange r;
-        r.start = int(preeditAt);
-        r.length = int(m_preedit.size());
-        r.format.setFontUnderline(true);
-        out.append(r);
+        // The input method's own formats; without any, the pre-edit text is
+        // underlined.
+        if (m_preeditFormats.isEmpty()) {
+            QTextLayout::FormatRange r;
+            r.start = int(preeditAt);
+            r.length = int(m_preedit.size());
+            r.format.setFontUnderline(true);
+            out.append(r);
+        }
+        for (QTextLayout::FormatRange r : m_preeditFormats) {
+            r.start += int(preeditAt);
+            out.append(r);
+        }
     }
     return out;
 }
@@ -755,6 +740,8 @@ qint64 ReadingView::verticalMove(qint64 offset, int lines)
 
 void ReadingView::moveCaret(qint64 offset, bool select, bool keepGoalX, bool upstream)
 {
+    endPreedit();
+    m_runOpen = false;
     offset = normalised(offset);
     const bool hadSelection = hasSelection();
     m_caret = offset;
@@ -1026,6 +1013,8 @@ void ReadingView::loadBuffer(TextBuffer buffer)
     m_goalX = -1;
     m_top = Place{};
     m_preedit.clear();
+    m_preeditFormats.clear();
+    m_runOpen = false;
     m_typingColour.reset();
     m_typingColourAt = -1;
     dropLayouts();
@@ -1107,22 +1096,37 @@ QString ReadingView::selectedText() const
     return m_buffer.mid(selectionStart(), selectionEnd() - selectionStart());
 }
 
-void ReadingView::edit(qint64 offset, qint64 removed, const QString &text, bool typed)
+void ReadingView::edit(qint64 offset, qint64 removed, const QString &text, EditKind kind)
 {
     if (removed == 0 && text.isEmpty())
         return;
+    // Typed and pasted text take the colour chosen for typing; only typing
+    // makes runs.
+    const bool typed = kind != EditKind::Other;
+    const bool typing = kind == EditKind::Typed;
     const qint64 topBefore = topPosition();
     const QString removedText = QAccessible::isActive() && removed < kAccessibleTextEventLimit
                                     ? m_buffer.mid(offset, removed)
                                     : QString();
     m_preedit.clear();
-    m_buffer.replace(offset, removed, text);
+    m_preeditFormats.clear();
+    // Typing goes on with the run before it when nothing came between: no
+    // selection replaced, the caret where the run left it, no pause, and
+    // neither the run nor this text holding a blank's end or a break.
+    const bool hasBreak = text.contains(u'\r') || text.contains(u'\n');
+    const bool join = typing && m_runOpen && removed == 0 && offset == m_runEnd && !hasBreak &&
+                      m_runClock.isValid() && m_runClock.elapsed() < kTypingPauseMs;
+    m_buffer.replace(offset, removed, text, join);
+    m_runOpen = typing && !hasBreak && !endsInBlank(text);
+    if (typing)
+        m_runClock.start();
     if (typed && m_typingColour && !text.isEmpty()) {
         const quint32 rgb = m_typingColour->rgb() & 0xFFFFFF;
         m_buffer.changeFormat(offset, text.size(), [rgb](CharFormat &f) { f.color = rgb; });
     }
     afterEdit(offset, removed, text.size(), topBefore);
     m_caret = m_anchor = normalised(offset + text.size());
+    m_runEnd = m_caret;
     m_upstream = false;
     m_goalX = -1;
     if (typed && m_typingColour)
@@ -1149,26 +1153,92 @@ void ReadingView::afterEdit(qint64 offset, qint64 removed, qint64 inserted, qint
     const qint64 delta = inserted - removed;
     editLayouts(offset, offset + removed, delta);
     qint64 top = topBefore;
-    if (top >= offset + removed)
+    bool topRemoved = false;
+    if (top >= offset + removed) {
         top += delta;
-    else if (top > offset)
+    } else if (top > offset) {
         top = offset;
+        topRemoved = true;
+    }
     m_top = placeOf(normalised(top));
+    // The lines on screen went (an undone paste at the end of the text):
+    // the view does not show the few lines left at its top, but a full
+    // screen ending with them.
+    if (topRemoved && isBefore(endTop(), m_top))
+        m_top = endTop();
     updateScrollBar();
     viewport()->update();
 }
 
 void ReadingView::replaceSelection(const QString &text)
 {
-    edit(selectionStart(), selectionEnd() - selectionStart(), userBreaks(text));
+    edit(selectionStart(), selectionEnd() - selectionStart(), withBreaks(text, breakStyle()));
 }
 
-bool ReadingView::insertTyped(const QString &text)
+bool ReadingView::insertTyped(const QString &text, EditKind kind)
 {
     if (m_locked)
         return false;
-    edit(selectionStart(), selectionEnd() - selectionStart(), userBreaks(text), true);
+    edit(selectionStart(), selectionEnd() - selectionStart(), withBreaks(text, breakStyle()), kind);
     return true;
+}
+
+LineBreak ReadingView::breakStyle() const
+{
+    // The first paragraph's break tells the text's style.
+    if (m_buffer.paragraphCount() < 2)
+        return LineBreak::CrLf;
+    if (m_buffer.breakLength(0) == 2)
+        return LineBreak::CrLf;
+    return m_buffer.at(m_buffer.paragraphLength(0)) == u'\r' ? LineBreak::Cr : LineBreak::Lf;
+}
+
+void ReadingView::forgetLayout(qint64 blockStart)
+{
+    const auto it = m_layouts.find(blockStart);
+    if (it != m_layouts.end()) {
+        m_lru.erase(it->second.second);
+        m_layouts.erase(it);
+    }
+    m_endTop.reset();
+}
+
+void ReadingView::endPreedit()
+{
+    if (m_preedit.isEmpty())
+        return;
+    // The input method commits what it holds, if it does so at once (it
+    // speaks to the focused widget: with the focus elsewhere, this pre-edit
+    // is not its own any more)...
+    if (hasFocus()) {
+        QGuiApplication::inputMethod()->commit();
+        if (m_preedit.isEmpty())
+            return;
+    }
+    // ...and what it keeps is no longer shown anywhere (its layout goes).
+    forgetLayout(blockAt(m_caret).start);
+    m_preedit.clear();
+    m_preeditFormats.clear();
+    viewport()->update();
+}
+
+void ReadingView::offerPrimarySelection()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (hasSelection() && clipboard->supportsSelection())
+        clipboard->setText(withBreaks(selectedText(), LineBreak::Lf), QClipboard::Selection);
+}
+
+void ReadingView::pastePrimarySelection(const QPoint &viewportPoint)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (m_locked || !clipboard->supportsSelection())
+        return;
+    const QString text = clipboard->text(QClipboard::Selection);
+    if (text.isEmpty())
+        return;
+    moveCaret(offsetAt(viewportPoint), false);
+    insertTyped(text, EditKind::Pasted);
 }
 
 void ReadingView::colourSelection(const QColor &color)
@@ -1221,6 +1291,8 @@ void ReadingView::stepHistory(bool forward)
 {
     const qint64 topBefore = topPosition();
     m_preedit.clear();
+    m_preeditFormats.clear();
+    m_runOpen = false;
     const std::optional<EditRange> r = forward ? m_buffer.redo() : m_buffer.undo();
     if (!r)
         return;
@@ -1237,7 +1309,7 @@ void ReadingView::stepHistory(bool forward)
 void ReadingView::copy() const
 {
     if (hasSelection())
-        QGuiApplication::clipboard()->setText(selectedText());
+        QGuiApplication::clipboard()->setText(withBreaks(selectedText(), LineBreak::Lf));
 }
 
 void ReadingView::cut()
@@ -1254,7 +1326,7 @@ void ReadingView::paste()
         return;
     const QString text = QGuiApplication::clipboard()->text();
     if (!text.isEmpty())
-        insertTyped(text);
+        insertTyped(text, EditKind::Pasted);
 }
 
 void ReadingView::deleteSelection()
@@ -1268,6 +1340,7 @@ void ReadingView::selectAll()
 {
     m_anchor = 0;
     moveCaret(m_buffer.length(), true);
+    offerPrimarySelection();
 }
 
 std::unique_ptr<ViewStash> ReadingView::takeContent()
@@ -1300,6 +1373,7 @@ void ReadingView::setLocked(bool locked)
     m_locked = locked;
     if (locked && !m_preedit.isEmpty()) {
         m_preedit.clear();
+        m_preeditFormats.clear();
         dropLayouts();
     }
     updateInputMethodState();
@@ -1460,6 +1534,9 @@ bool ReadingView::event(QEvent *event)
 
 void ReadingView::keyPressEvent(QKeyEvent *event)
 {
+    // A key the input method let through ends its pre-edit first, so the
+    // key acts on the text as it then is.
+    endPreedit();
     const quint64 before = m_generation;
     emit keyPressed(event->key(), event->modifiers());
     // A key whose handler put another document in the view (the arrow keys
@@ -1572,6 +1649,8 @@ void ReadingView::keyPressEvent(QKeyEvent *event)
         }
         }
     }
+    if (shift)
+        offerPrimarySelection();
 }
 
 void ReadingView::inputMethodEvent(QInputMethodEvent *event)
@@ -1605,9 +1684,23 @@ void ReadingView::inputMethodEvent(QInputMethodEvent *event)
     }
     m_preedit = preedit;
     m_preeditCursor = int(preedit.size());
-    for (const QInputMethodEvent::Attribute &a : event->attributes())
-        if (a.type == QInputMethodEvent::Cursor)
+    m_preeditFormats.clear();
+    for (const QInputMethodEvent::Attribute &a : event->attributes()) {
+        if (a.type == QInputMethodEvent::Cursor) {
             m_preeditCursor = qBound(0, a.start, int(preedit.size()));
+        } else if (a.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat f = a.value.value<QTextFormat>().toCharFormat();
+            const int from = qBound(0, a.start, int(preedit.size()));
+            const int to = qBound(from, a.start + a.length, int(preedit.size()));
+            if (f.isValid() && to > from) {
+                QTextLayout::FormatRange r;
+                r.start = from;
+                r.length = to - from;
+                r.format = f;
+                m_preeditFormats.append(r);
+            }
+        }
+    }
     restartBlink();
     viewport()->update();
     event->accept();
@@ -1652,8 +1745,7 @@ QVariant ReadingView::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void ReadingView::mousePressEvent(QMouseEvent *event)
 {
-    if (!m_preedit.isEmpty())
-        QGuiApplication::inputMethod()->commit();
+    endPreedit();
     if (event->button() == Qt::LeftButton) {
         const qint64 at = offsetAt(event->position().toPoint());
         moveCaret(at, event->modifiers() & Qt::ShiftModifier, false, m_hitUpstream);
@@ -1693,9 +1785,11 @@ void ReadingView::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton) {
         m_dragging = false;
         startAutoScroll(0);
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        if (hasSelection() && clipboard->supportsSelection())
-            clipboard->setText(selectedText(), QClipboard::Selection);
+        offerPrimarySelection();
+    } else if (event->button() == Qt::MiddleButton) {
+        // The X11 habit: the middle button pastes what was selected last,
+        // where it was clicked.
+        pastePrimarySelection(event->position().toPoint());
     }
 }
 
@@ -1716,6 +1810,7 @@ void ReadingView::mouseDoubleClickEvent(QMouseEvent *event)
             if (start >= 0 && end > start) {
                 m_anchor = b.start + start;
                 moveCaret(b.start + end, true);
+                offerPrimarySelection();
             }
         }
         m_dragging = false;
@@ -1748,6 +1843,7 @@ QMenu *ReadingView::createContextMenu()
     const bool sel = hasSelection();
     const bool editable = !m_locked;
     add(QStringLiteral("撤销(&U)"), QKeySequence::Undo, canUndo(), [this] { undo(); });
+    add(QStringLiteral("重做(&R)"), QKeySequence::Redo, canRedo(), [this] { redo(); });
     menu->addSeparator();
     add(QStringLiteral("剪切(&T)"), QKeySequence::Cut, editable && sel, [this] { cut(); });
     add(QStringLiteral("复制(&C)"), QKeySequence::Copy, sel, [this] { copy(); });
@@ -1832,7 +1928,7 @@ void ReadingView::dropEvent(QDropEvent *event)
     if (!m_locked && mime && mime->hasText() && localFiles(mime).isEmpty()) {
         event->acceptProposedAction();
         moveCaret(offsetAt(event->position().toPoint()), false);
-        insertTyped(mime->text());
+        insertTyped(mime->text(), EditKind::Pasted);
         return;
     }
     event->ignore();

@@ -17,11 +17,13 @@
 // line breaks) is laid out in pieces, cut after a punctuation mark near each
 // piece's end, so no single layout grows with the file.
 
+#include "core/linebreaks.h"
 #include "core/rtfreader.h"
 #include "core/textbuffer.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QList>
 #include <QTextLayout>
 
@@ -52,7 +54,8 @@ public:
     explicit ReadingView(QWidget *parent = nullptr);
     ~ReadingView() override;
 
-    // The whole text, line breaks as loaded (a break typed by the user is CR LF).
+    // The whole text, line breaks as loaded. A break typed or pasted takes
+    // the style of the text's first break (CR LF when it has none).
     QString text() const;
     void setText(const QString &text);
     qsizetype length() const;
@@ -72,7 +75,8 @@ public:
     qint64 selectionEnd() const { return qMax(m_anchor, m_caret); }
     QString selectedText() const;
     // Replaces the selection (or inserts at the caret); the empty text
-    // deletes it. The program may do so in a locked view too.
+    // deletes it. The program may do so in a locked view too. Breaks in
+    // `text` take the text's own style.
     void replaceSelection(const QString &text);
     // Colours the selected text, or the text typed next when nothing is
     // selected. Not a change of the text.
@@ -118,7 +122,11 @@ public:
     QRect offsetRect(qint64 offset) const;
 
     // Editing commands, as the keys and the context menu give them. Those
-    // that change the text do nothing in a locked view.
+    // that change the text do nothing in a locked view. Text put on the
+    // clipboard (and on the primary selection) has LF breaks, as other
+    // programs expect; text pasted takes the document's own breaks. Typing
+    // is undone a run at a time: a run ends at a pause, a blank, a break or
+    // a caret move.
     bool canUndo() const;
     bool canRedo() const;
     void undo();
@@ -129,8 +137,16 @@ public:
     void deleteSelection();
     void selectAll();
 
-    // The pre-edit text of an input method, shown at the caret.
+    // The style a break typed into this text takes.
+    LineBreak breakStyle() const;
+
+    // The pre-edit text of an input method, shown at the caret with the
+    // formats the input method gives. A click or a caret move ends it: the
+    // input method is asked to commit it, and what it does not commit goes.
     QString preeditText() const { return m_preedit; }
+
+    // How long a pause in typing ends a run of typing for undo.
+    static constexpr int kTypingPauseMs = 1000;
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -240,9 +256,16 @@ private:
     void restartBlink();
 
     void loadBuffer(TextBuffer buffer);
-    void edit(qint64 offset, qint64 removed, const QString &text, bool typed = false);
+    // Typed text makes runs of typing for undo; pasted text is a step of
+    // its own; both take the colour chosen for typing.
+    enum class EditKind { Other, Typed, Pasted };
+    void edit(qint64 offset, qint64 removed, const QString &text, EditKind kind = EditKind::Other);
     void afterEdit(qint64 offset, qint64 removed, qint64 inserted, qint64 topBefore);
-    bool insertTyped(const QString &text);
+    bool insertTyped(const QString &text, EditKind kind = EditKind::Typed);
+    void endPreedit();
+    void forgetLayout(qint64 blockStart);
+    void offerPrimarySelection();
+    void pastePrimarySelection(const QPoint &viewportPoint);
     void updateInputMethodState();
     QMenu *createContextMenu();
     void startAutoScroll(int direction);
@@ -264,6 +287,13 @@ private:
     qint64 m_typingColourAt = -1;
     QString m_preedit;
     int m_preeditCursor = 0;
+    // The input method's formats over the pre-edit text (from its start).
+    QList<QTextLayout::FormatRange> m_preeditFormats;
+
+    // The run of typing the next typed text may join (one undo step).
+    bool m_runOpen = false;
+    qint64 m_runEnd = 0; // the caret after the run
+    QElapsedTimer m_runClock;
 
     // Layouts of the blocks near the screen, most recently used first.
     mutable std::list<qint64> m_lru;

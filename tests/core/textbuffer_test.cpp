@@ -343,6 +343,36 @@ TEST(Undo, StepsComeBackInOrderAndANewEditDropsRedo)
     EXPECT_EQ(b.toString(), q(u"abc"));
 }
 
+TEST(Undo, AJoinedEditGoesIntoTheLastStepButNotIntoOneUndone)
+{
+    TextBuffer b(q(u"x"));
+    b.insert(1, q(u"a"));
+    b.replace(2, 0, q(u"b"), true);
+    b.replace(3, 0, q(u"c"), true); // xabc: one step
+    const auto r = b.undo();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->offset, 1);
+    EXPECT_EQ(r->removed, 3);
+    EXPECT_EQ(r->inserted, 0);
+    EXPECT_EQ(b.toString(), q(u"x"));
+    EXPECT_FALSE(b.canUndo());
+    b.redo();
+    EXPECT_EQ(b.toString(), q(u"xabc"));
+
+    // After an undo the step before is not joined: the new edit is a step
+    // of its own.
+    b.insert(4, q(u"d"));
+    b.undo();
+    b.replace(4, 0, q(u"e"), true);
+    b.undo();
+    EXPECT_EQ(b.toString(), q(u"xabc"));
+    // Nothing to join in a fresh buffer.
+    TextBuffer fresh(q(u"y"));
+    fresh.replace(0, 0, q(u"z"), true);
+    EXPECT_TRUE(fresh.undo());
+    EXPECT_EQ(fresh.toString(), q(u"y"));
+}
+
 TEST(Undo, AGroupIsOneStepAndReportsTheWholeChange)
 {
     TextBuffer b(q(u"hello"));

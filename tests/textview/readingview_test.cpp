@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QThread>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -163,16 +164,49 @@ TEST(ReadingView, SelTextIsAPieceOfTheExactText)
     EXPECT_EQ(view.selectedText(), QStringLiteral("b\r\ncd\ne"));
 }
 
-TEST(ReadingView, EditsKeepUntouchedBreaksAndTypeNewOnesAsCrLf)
+TEST(ReadingView, EditsKeepUntouchedBreaksAndTypeNewOnesInTheTextsOwnStyle)
 {
-    ReadingView view;
-    view.setText(QStringLiteral("a\nb\rc"));
-    view.setCaret(5);
-    view.replaceSelection(QStringLiteral("x\ny"));
-    EXPECT_EQ(view.text(), QStringLiteral("a\nb\rcx\r\ny"));
-    EXPECT_EQ(view.length(), 9);
-    view.setCaret(9);
-    EXPECT_EQ(view.caret(), 9);
+    // (text, caret, typed or pasted, expected): a break follows the style
+    // of the text's first break; a text without one is CR LF.
+    const struct {
+        const char *name;
+        QString text;
+        int caret;
+        QString inserted;
+        QString expected;
+    } cases[] = {
+        {"paste into LF", "a\nb\rc", 5, "x\r\ny", "a\nb\rcx\ny"},
+        {"paste into CR LF", "a\r\nb\nc", 6, "x\ny\rz", "a\r\nb\ncx\r\ny\r\nz"},
+        {"paste into CR", "a\rb", 1, "x\ny", "ax\ry\rb"},
+        {"paste into one line", "ab", 1, "x\ny", "ax\r\nyb"},
+        {"paste into nothing", "", 0, "x\ny", "x\r\ny"},
+    };
+    for (const auto &c : cases) {
+        ReadingView view;
+        view.setText(c.text);
+        view.setCaret(c.caret);
+        view.replaceSelection(c.inserted);
+        EXPECT_EQ(view.text(), c.expected) << c.name;
+        view.setCaret(view.length());
+        EXPECT_EQ(view.caret(), c.expected.size()) << c.name;
+    }
+    // Enter, typed by the user.
+    const struct {
+        QString text;
+        QString expected;
+    } typed[] = {
+        {"a\nb", "a\n\nb"},
+        {"a\r\nb\nc", "a\r\n\r\nb\nc"},
+        {"a\rb", "a\r\rb"},
+        {"ab", "a\r\nb"},
+    };
+    for (const auto &c : typed) {
+        ReadingView view;
+        view.setText(c.text);
+        view.setCaret(1);
+        key(view, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        EXPECT_EQ(view.text(), c.expected) << c.text.toStdString();
+    }
 }
 
 TEST(ReadingView, EditsInsideTheTextKeepEachBreakWithItsLine)
@@ -185,11 +219,12 @@ TEST(ReadingView, EditsInsideTheTextKeepEachBreakWithItsLine)
         QString insert;
         QString expected;
     } cases[] = {
-        // Enter in the middle of an LF line: the new break is CR LF, the
-        // line's own LF stays at its end.
-        {"abcd\nxyz\r\n", 2, 0, "\n", "ab\r\ncd\nxyz\r\n"},
+        // A break in the middle of an LF line: the line's own LF stays at
+        // its end.
+        {"abcd\nxyz\r\n", 2, 0, "\n", "ab\ncd\nxyz\r\n"},
+        {"abcd\r\nxyz\n", 2, 0, "\n", "ab\r\ncd\r\nxyz\n"},
         // A paste of two lines into a CR line.
-        {"abc\rz", 1, 0, "1\n2", "a1\r\n2bc\rz"},
+        {"abc\rz", 1, 0, "1\n2", "a1\r2bc\rz"},
         // Deleting a break joins the lines; the joined line keeps the break
         // of the second one.
         {"ab\ncd\rz", 2, 1, "", "abcd\rz"},
@@ -659,6 +694,206 @@ TEST_F(ShownView, TypingEnterBackspaceDeleteUndoAndRedo)
     EXPECT_EQ(view.text(), QStringLiteral("行\r\n第二行"));
 }
 
+void type(ReadingView &view, const QString &text)
+{
+    for (const QChar c : text)
+        key(view, Qt::Key_unknown, Qt::NoModifier, QString(c));
+}
+
+void commitText(ReadingView &view, const QString &text)
+{
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QCoreApplication::sendEvent(&view, &e);
+}
+
+// What successive undos bring back, one text per undo, until nothing is left.
+QStringList undoneTexts(ReadingView &view)
+{
+    QStringList texts;
+    while (view.canUndo() && texts.size() < 20) {
+        view.undo();
+        texts << view.text();
+    }
+    return texts;
+}
+
+TEST(ReadingView, TypingIsUndoneARunAtATime)
+{
+    const struct {
+        const char *name;
+        std::function<void(ReadingView &)> typing;
+        QStringList undone;
+    } cases[] = {
+        {"a blank ends a word's run",
+         [](ReadingView &v) { type(v, "hello world"); },
+         {"hello ", ""}},
+        {"a caret move ends it",
+         [](ReadingView &v) {
+             type(v, "ab");
+             key(v, Qt::Key_Left);
+             key(v, Qt::Key_Right);
+             type(v, "cd");
+         },
+         {"ab", ""}},
+        {"a break ends it and is a step of its own",
+         [](ReadingView &v) {
+             type(v, "ab");
+             key(v, Qt::Key_Return, Qt::NoModifier, "\r");
+             type(v, "cd");
+         },
+         {"ab\r\n", "ab", ""}},
+        {"a pause ends it",
+         [](ReadingView &v) {
+             type(v, "ab");
+             QThread::msleep(ReadingView::kTypingPauseMs + 100);
+             type(v, "cd");
+         },
+         {"ab", ""}},
+        {"input method commits join like keys",
+         [](ReadingView &v) {
+             commitText(v, "你好");
+             commitText(v, "世界");
+         },
+         {""}},
+        {"a paste is a step of its own",
+         [](ReadingView &v) {
+             type(v, "ab");
+             QGuiApplication::clipboard()->setText("XY");
+             key(v, Qt::Key_V, Qt::ControlModifier);
+             type(v, "cd");
+         },
+         {"abXY", "ab", ""}},
+        {"a deletion ends it",
+         [](ReadingView &v) {
+             type(v, "abc");
+             key(v, Qt::Key_Backspace);
+             type(v, "d");
+         },
+         {"ab", "abc", ""}},
+    };
+    for (const auto &c : cases) {
+        ReadingView view;
+        c.typing(view);
+        EXPECT_EQ(undoneTexts(view), c.undone) << c.name;
+        // Redo brings the runs back the same way.
+        int redos = 0;
+        while (view.canRedo()) {
+            view.redo();
+            ++redos;
+        }
+        EXPECT_EQ(redos, c.undone.size()) << c.name;
+    }
+}
+
+TEST(ReadingView, CopiedTextHasLfBreaksWhileTheDocumentKeepsItsOwn)
+{
+    const QString text = QStringLiteral("甲\r\n乙\r丙\n丁");
+    ReadingView view;
+    view.setText(text);
+    view.selectAll();
+    view.copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("甲\n乙\n丙\n丁"));
+    EXPECT_EQ(view.text(), text);
+    view.setSelection(0, 4);
+    view.cut();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("甲\n乙"));
+    EXPECT_EQ(view.text(), QStringLiteral("\r丙\n丁"));
+    // Pasted back, the text takes the document's breaks again (its first
+    // break is a CR now).
+    view.setCaret(0);
+    view.paste();
+    EXPECT_EQ(view.text(), QStringLiteral("甲\r乙\r丙\n丁"));
+}
+
+TEST_F(ShownView, UndoingAPasteAtTheEndKeepsAFullScreen)
+{
+    const QString text = shortLines(200);
+    view.setText(text);
+    view.setCaret(view.length());
+    const qint64 endTop = view.topPosition();
+    ASSERT_GT(endTop, 0);
+    QGuiApplication::clipboard()->setText(shortLines(100));
+    key(view, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_GT(view.topPosition(), text.size());
+    key(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(view.text(), text);
+    EXPECT_EQ(view.caret(), view.length());
+    // The last line at the bottom, a screen of lines above it, as before.
+    EXPECT_EQ(view.topPosition(), endTop);
+}
+
+// The view as painted, without the caret (it blinks).
+QImage painted(ReadingView &view)
+{
+    view.clearFocus();
+    QCoreApplication::processEvents();
+    return view.grab().toImage();
+}
+
+TEST_F(ShownView, AClickDuringAPreeditEndsItAndNothingOfItStaysPainted)
+{
+    const QString text = shortLines(80);
+    view.setText(text);
+    view.setCaret(startOfLine(text, 2) + 2);
+    QInputMethodEvent preedit(QStringLiteral("ni hao"), {});
+    QCoreApplication::sendEvent(&view, &preedit);
+    ASSERT_EQ(view.preeditText(), QStringLiteral("ni hao"));
+    const qint64 clicked = startOfLine(text, 5) + 1;
+    mouse(view, QEvent::MouseButtonPress, pointOf(view, clicked), Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, pointOf(view, clicked), Qt::NoButton);
+    EXPECT_TRUE(view.preeditText().isEmpty());
+    EXPECT_EQ(view.caret(), clicked);
+    EXPECT_EQ(view.text(), text);
+
+    // The view looks as one that never had a pre-edit, here and after
+    // paging away and back.
+    ReadingView fresh;
+    fresh.resize(view.size());
+    fresh.show();
+    fresh.setText(text);
+    fresh.setCaret(clicked);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(painted(view), painted(fresh));
+    for (ReadingView *v : {&view, &fresh}) {
+        key(*v, Qt::Key_PageDown);
+        key(*v, Qt::Key_PageUp);
+    }
+    EXPECT_EQ(painted(view), painted(fresh));
+
+    // A caret move by key ends it as well.
+    view.setCaret(startOfLine(text, 2));
+    QCoreApplication::sendEvent(&view, &preedit);
+    key(view, Qt::Key_Down);
+    EXPECT_TRUE(view.preeditText().isEmpty());
+    fresh.setCaret(view.caret());
+    EXPECT_EQ(painted(view), painted(fresh));
+}
+
+TEST_F(ShownView, PreeditShowsTheInputMethodsOwnFormats)
+{
+    view.setText(QStringLiteral("第一行"));
+    view.setCaret(1);
+    const auto redPixels = [this] {
+        const QImage image = painted(view);
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                red += image.pixel(x, y) == qRgb(255, 0, 0);
+        return red;
+    };
+    QTextCharFormat marked;
+    marked.setBackground(QColor(255, 0, 0));
+    QInputMethodEvent formatted(
+        QStringLiteral("zhong"),
+        {QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0, 3, marked)});
+    QCoreApplication::sendEvent(&view, &formatted);
+    EXPECT_GT(redPixels(), 50);
+    QInputMethodEvent plain(QStringLiteral("zhong"), {});
+    QCoreApplication::sendEvent(&view, &plain);
+    EXPECT_EQ(redPixels(), 0);
+}
+
 TEST_F(ShownView, InputMethodPreeditShowsAtTheCaretAndCommitInserts)
 {
     view.setText(QStringLiteral("第一行\r\n第二行"));
@@ -770,8 +1005,8 @@ TEST_F(ShownView, ContextMenuOffersTheUsualCommandsWhereTheyApply)
         for (QAction *a : menu->actions())
             if (!a->isSeparator())
                 all << a->text();
-        EXPECT_EQ(all, (QStringList{"撤销(&U)", "剪切(&T)", "复制(&C)", "粘贴(&P)", "删除(&D)",
-                                    "全选(&A)"}));
+        EXPECT_EQ(all, (QStringList{"撤销(&U)", "重做(&R)", "剪切(&T)", "复制(&C)", "粘贴(&P)",
+                                    "删除(&D)", "全选(&A)"}));
         delete menu;
         return on;
     };
@@ -784,6 +1019,12 @@ TEST_F(ShownView, ContextMenuOffersTheUsualCommandsWhereTheyApply)
     EXPECT_EQ(enabled(), (QStringList{"剪切(&T)", "复制(&C)", "粘贴(&P)", "删除(&D)", "全选(&A)"}));
     view.deleteSelection();
     EXPECT_EQ(enabled(), (QStringList{"撤销(&U)", "粘贴(&P)", "全选(&A)"}));
+    view.undo();
+    view.setCaret(0);
+    EXPECT_EQ(enabled(), (QStringList{"重做(&R)", "粘贴(&P)", "全选(&A)"}));
+    // A locked view offers neither.
+    view.setLocked(true);
+    EXPECT_EQ(enabled(), QStringList{"全选(&A)"});
 }
 
 // ---- set aside and put back -------------------------------------------------

@@ -34,6 +34,7 @@ class Browser;
 class Dialogs;
 class DocumentLoader;
 class DriveList;
+class EditController;
 class FileList;
 class FolderList;
 class ForeignWindows;
@@ -131,6 +132,7 @@ private:
     TextTools *m_textTools = nullptr;
     Reminders *m_reminders = nullptr;
     SettingsDialog *m_settings = nullptr;
+    EditController *m_editing = nullptr;
 
     // Menus and items.
     QMenu *fileMenu, *formatMenu, *editMenu, *toolsMenu, *conversionMenu, *novelSitesMenu,
