@@ -1,6 +1,7 @@
 #include "core/textsplit.h"
 
 #include "core/documentread.h"
+#include "core/webaddresses.h"
 #include "core/numbers.h"
 
 #include <QDir>
@@ -12,11 +13,6 @@
 
 namespace qm
 {
-
-QString homepageAddress()
-{
-    return QStringLiteral("https://github.com/quillmere/quillmere");
-}
 
 QString splitBanner()
 {

@@ -4,6 +4,7 @@
 // the window.
 
 #include "core/codepage.h"
+#include "fakedesktop.h"
 #include "fakedialogs.h"
 #include "faketrayhost.h"
 #include "fakewindows.h"
@@ -61,6 +62,7 @@ protected:
     MainWindow &start(const QString &commandLine = {})
     {
         form = std::make_unique<MainWindow>(dialogs, windows, *trayHost);
+        form->useDesktopServices(browser, monitorPower, sessionLock);
         form->start(commandLine);
         return *form;
     }
@@ -87,6 +89,9 @@ protected:
     QTemporaryDir docs;
     FakeDialogs dialogs;
     FakeForeignWindows windows;
+    FakeBrowser browser;
+    FakeMonitorPower monitorPower;
+    FakeSessionLock sessionLock;
     // The desktop's own tray unless a test points this at `fakeTray`
     // before the window is built.
     SystemTrayHost systemTray;

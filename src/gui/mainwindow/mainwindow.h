@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QRect>
 #include <array>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -28,6 +29,7 @@ namespace qm
 {
 
 class AeroButton;
+class Browser;
 class Dialogs;
 class DocumentLoader;
 class DriveList;
@@ -35,13 +37,18 @@ class FileList;
 class FolderList;
 class ForeignWindows;
 class HistoryController;
+class MonitorOff;
+class MonitorPower;
 class Navigation;
 class OptionsController;
 class ReadingView;
+class SessionLock;
+class SideBarDeletion;
 class StealthController;
 class TextTools;
 class TrayController;
 class TrayHost;
+class WebCommands;
 
 class MainWindow : public QMainWindow
 {
@@ -59,6 +66,10 @@ public:
     ReaderState &state() { return m_state; }
     const ReaderState &state() const { return m_state; }
     bool sideBarShown() const { return m_sideBar; }
+
+    // The desktop's browser, the monitor's power and the session lock; the
+    // window starts with the real ones. Tests hand in their fakes here.
+    void useDesktopServices(Browser &browser, MonitorPower &monitor, SessionLock &lock);
 
 public slots:
     // A later start of the program handed its command line over: the window
@@ -112,6 +123,14 @@ private:
     StealthController *m_stealth = nullptr;
     OptionsController *m_options = nullptr;
     TextTools *m_textTools = nullptr;
+    MonitorOff *m_monitorOff = nullptr;
+    WebCommands *m_web = nullptr;
+    SideBarDeletion *m_deletion = nullptr;
+
+    // The real desktop services, used unless others are handed in.
+    std::unique_ptr<Browser> m_desktopBrowser;
+    std::unique_ptr<MonitorPower> m_monitorPower;
+    SessionLock *m_sessionLock = nullptr;
 
     // Menus and items.
     QMenu *fileMenu, *formatMenu, *editMenu, *toolsMenu, *conversionMenu, *novelSitesMenu,
