@@ -1,8 +1,8 @@
 #include "core/textsplit.h"
 
 #include "core/documentread.h"
-#include "core/webaddresses.h"
 #include "core/numbers.h"
+#include "core/webaddresses.h"
 
 #include <QDir>
 #include <QFile>

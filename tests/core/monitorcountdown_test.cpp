@@ -14,7 +14,7 @@ TEST(MonitorCountdown, TextPutsABlankBeforeANumberOfZeroOrMoreAndAMinusBelow)
         int ticks;
         const char *text;
     } cases[] = {
-        {0, "显示器将在 20秒内关闭!"}, {11, "显示器将在 9秒内关闭!"},  {20, "显示器将在 0秒内关闭!"},
+        {0, "显示器将在 20秒内关闭!"}, {11, "显示器将在 9秒内关闭!"}, {20, "显示器将在 0秒内关闭!"},
         {21, "显示器将在-1秒内关闭!"}, {22, "显示器将在-2秒内关闭!"}, {25, "显示器将在-5秒内关闭!"},
     };
     for (const auto &c : cases)
@@ -44,11 +44,7 @@ TEST(MonitorCountdown, RepeatCheckSwitchesOffWhenTheMinuteChanged)
         bool switchOff;
     } cases[] = {
         {std::nullopt, 0, false}, // no check yet counts as minute 0
-        {std::nullopt, 15, true},
-        {15, 15, false},
-        {15, 16, true},
-        {59, 0, true},
-        {0, 0, false},
+        {std::nullopt, 15, true}, {15, 15, false}, {15, 16, true}, {59, 0, true}, {0, 0, false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(repeatSwitchesOff(c.last, c.minute), c.switchOff)

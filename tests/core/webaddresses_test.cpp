@@ -12,8 +12,9 @@ using namespace qm;
 
 TEST(WebAddresses, CaptionsInMenuOrderAndEachAddressAWebPage)
 {
-    const char *captions[] = {"百度网页搜索", "谷歌网页搜索", "百度小说搜索排行", "谷歌小说搜索排行",
-                              "爱搜书网",     "起点中文网",   "爱电子书吧"};
+    const char *captions[] = {"百度网页搜索",     "谷歌网页搜索", "百度小说搜索排行",
+                              "谷歌小说搜索排行", "爱搜书网",     "起点中文网",
+                              "爱电子书吧"};
     const auto &sites = novelSites();
     for (std::size_t i = 0; i < sites.size(); ++i) {
         EXPECT_EQ(sites[i].caption, QString::fromUtf8(captions[i]));
@@ -26,7 +27,8 @@ TEST(WebAddresses, CaptionsInMenuOrderAndEachAddressAWebPage)
 
 TEST(WebAddresses, HomepageIsTheOneTheAppStreamFileNames)
 {
-    QFile metainfo(QStringLiteral(QM_TEST_DATA "/../../data/io.github.quillmere.Quillmere.metainfo.xml"));
+    QFile metainfo(
+        QStringLiteral(QM_TEST_DATA "/../../data/io.github.quillmere.Quillmere.metainfo.xml"));
     ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly));
     const QString xml = QString::fromUtf8(metainfo.readAll());
     const QRegularExpressionMatch m =

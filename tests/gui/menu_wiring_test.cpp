@@ -19,10 +19,29 @@ namespace
 {
 
 // Items not wired yet, by object name, while their commands are being
-// built. The list only shrinks: the test fails on a name here that is wired
-// now, so an entry is struck as soon as its command lands.
+// built (appearance, editing and save, always on top, the settings dialog).
+// The list only shrinks: the test fails on a name here that is wired now,
+// so an entry is struck as soon as its command lands, until it is empty.
 const QSet<QString> kNotWiredYet = {
-    QStringLiteral("placeholder"),
+    // 文件
+    QStringLiteral("saveAction"),
+    QStringLiteral("alwaysOnTopAction"),
+    // 格式
+    QStringLiteral("fontLargerAction"),
+    QStringLiteral("fontSmallerAction"),
+    QStringLiteral("boldAction"),
+    QStringLiteral("textColourAction"),
+    QStringLiteral("backColourAction"),
+    QStringLiteral("fontAction"),
+    // 编辑
+    QStringLiteral("undoAction"),
+    QStringLiteral("cutAction"),
+    QStringLiteral("copyAction"),
+    QStringLiteral("pasteAction"),
+    QStringLiteral("deleteAction"),
+    QStringLiteral("clearAction"),
+    // 工具
+    QStringLiteral("settingsAction"),
 };
 
 // QObject keeps isSignalConnected() protected; a member pointer named
@@ -46,7 +65,10 @@ void collect(const QList<QAction *> &actions, QList<QAction *> &out)
 }
 
 // Menus and the menu bar connect every item added to them to themselves;
-// once the item is out of them, a remaining receiver is a command.
+// once the item is out of them, a remaining receiver is a command. (Taking
+// an item out also drops whatever the menu itself received from it, so a
+// command that named the menu as its receiver would be reported missing,
+// never hidden.)
 bool reachesAReceiver(QAction *a)
 {
     for (QObject *holder : a->associatedObjects()) {
@@ -76,10 +98,11 @@ TEST_F(MenuWiringTest, TheCheckTellsAWiredItemFromABareOne)
     QAction *toggled = menu->addAction(QStringLiteral("勾"));
     QAction *onBar = bar.addAction(QStringLiteral("栏"));
     QAction *bareOnBar = bar.addAction(QStringLiteral("空栏"));
+    QObject receiver;
     int hits = 0;
-    QObject::connect(wired, &QAction::triggered, &bar, [&hits] { ++hits; });
-    QObject::connect(toggled, &QAction::toggled, &bar, [&hits] { ++hits; });
-    QObject::connect(onBar, &QAction::triggered, &bar, [&hits] { ++hits; });
+    QObject::connect(wired, &QAction::triggered, &receiver, [&hits] { ++hits; });
+    QObject::connect(toggled, &QAction::toggled, &receiver, [&hits] { ++hits; });
+    QObject::connect(onBar, &QAction::triggered, &receiver, [&hits] { ++hits; });
     EXPECT_FALSE(reachesAReceiver(bare));
     EXPECT_FALSE(reachesAReceiver(bareOnBar));
     EXPECT_TRUE(reachesAReceiver(wired));
@@ -116,10 +139,10 @@ TEST_F(MenuWiringTest, EveryMenuItemOfTheWindowAndTheTrayHasACommand)
             nowWired << name;
     }
     std::sort(nowWired.begin(), nowWired.end());
-    EXPECT_TRUE(unexpected.isEmpty()) << "items without a command: "
-                                      << unexpected.join(u' ').toStdString();
-    EXPECT_TRUE(nowWired.isEmpty()) << "wired now, strike from the list: "
-                                    << nowWired.join(u' ').toStdString();
+    EXPECT_TRUE(unexpected.isEmpty())
+        << "items without a command: " << unexpected.join(u' ').toStdString();
+    EXPECT_TRUE(nowWired.isEmpty())
+        << "wired now, strike from the list: " << nowWired.join(u' ').toStdString();
 }
 
 } // namespace

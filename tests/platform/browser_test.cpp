@@ -30,12 +30,9 @@ TEST(DesktopBrowser, OpensWebAddressesAndRefusesEverythingElse)
         const char *address;
         bool opened;
     } cases[] = {
-        {"https://www.qidian.com/", true},
-        {"http://example.org/a?b=%E5%B0%8F", true},
-        {"file:///etc/passwd", false},
-        {"mailto:someone@example.org", false},
-        {"ftp://example.org/", false},
-        {"", false},
+        {"https://www.qidian.com/", true}, {"http://example.org/a?b=%E5%B0%8F", true},
+        {"file:///etc/passwd", false},     {"mailto:someone@example.org", false},
+        {"ftp://example.org/", false},     {"", false},
     };
     QList<QUrl> expected;
     for (const auto &c : cases) {

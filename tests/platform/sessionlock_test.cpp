@@ -11,7 +11,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace
@@ -85,25 +84,29 @@ TEST_F(SessionLockTest, LogindFirstThenTheScreensaverWhenItFails)
             program("xdg-screensaver", c.screensaver);
 
         qm::ProcessSessionLock lock;
-        QSignalSpy failed(&lock, &qm::SessionLock::failed);
+        QStringList failed;
+        QObject::connect(&lock, &qm::SessionLock::failed,
+                         [&failed](const QString &why) { failed << why; });
         EXPECT_TRUE(lock.available());
         EXPECT_TRUE(lock.lock());
         waitForPrograms(lock);
         EXPECT_EQ(ran(), QString::fromLatin1(c.ran));
-        ASSERT_EQ(failed.count(), c.failed ? 1 : 0);
-        if (c.failed)
-            EXPECT_TRUE(failed.at(0).at(0).toString().contains(QStringLiteral("loginctl")));
+        ASSERT_EQ(failed.size(), c.failed ? 1 : 0);
+        if (c.failed) {
+            EXPECT_TRUE(failed.at(0).contains(QStringLiteral("loginctl")));
+        }
     }
 }
 
 TEST_F(SessionLockTest, WithoutEitherProgramItSaysSoAtOnce)
 {
     qm::ProcessSessionLock lock;
-    QSignalSpy failed(&lock, &qm::SessionLock::failed);
+    int failed = 0;
+    QObject::connect(&lock, &qm::SessionLock::failed, [&failed] { ++failed; });
     EXPECT_FALSE(lock.available());
     EXPECT_FALSE(lock.lock());
     EXPECT_TRUE(lock.findChildren<QProcess *>().isEmpty());
-    EXPECT_EQ(failed.count(), 0);
+    EXPECT_EQ(failed, 0);
 }
 
 } // namespace

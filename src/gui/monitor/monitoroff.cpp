@@ -7,8 +7,7 @@
 namespace qm
 {
 
-MonitorOff::MonitorOff(QWidget *mainWindow, MonitorPower &power, SessionLock &lock,
-                       QObject *parent)
+MonitorOff::MonitorOff(QWidget *mainWindow, MonitorPower &power, SessionLock &lock, QObject *parent)
     : QObject(parent), m_mainWindow(mainWindow), m_power(&power), m_lock(&lock),
       m_now([] { return QTime::currentTime(); })
 {

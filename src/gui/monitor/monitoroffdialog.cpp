@@ -54,7 +54,8 @@ MonitorOffDialog::MonitorOffDialog(MonitorPower &power, SessionLock &lock,
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(twips::toPixels(kClientWidth), twips::toPixels(kClientHeight));
 
-    auto *notice = new QLabel(QStringLiteral("温馨提醒：手动关闭显示器电源，有损其使用寿命。"), this);
+    auto *notice =
+        new QLabel(QStringLiteral("温馨提醒：手动关闭显示器电源，有损其使用寿命。"), this);
     notice->setObjectName(QStringLiteral("powerNotice"));
     notice->setFont(songti(10.5));
     place(notice, 360, 240);
@@ -93,9 +94,8 @@ MonitorOffDialog::MonitorOffDialog(MonitorPower &power, SessionLock &lock,
         m_lockBox->setEnabled(false);
         addNote(QStringLiteral("本机无法锁定电脑：找不到 loginctl 或 xdg-screensaver。"));
     }
-    connect(&m_lock, &SessionLock::failed, this, [this](const QString &why) {
-        addNote(QStringLiteral("锁定电脑失败：") + why);
-    });
+    connect(&m_lock, &SessionLock::failed, this,
+            [this](const QString &why) { addNote(QStringLiteral("锁定电脑失败：") + why); });
 
     m_countdownTimer = new QTimer(this);
     m_countdownTimer->setObjectName(QStringLiteral("countdownTimer"));

@@ -60,8 +60,8 @@ void SideBarDeletion::deleteFolder()
     // The files directly inside (links as themselves, hidden ones too), each
     // to the trash, from where the user can take it back.
     QString refused;
-    const QFileInfoList files =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden |
+                                                           QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &file : files) {
         QString why;
         if (!recycleFile(file.filePath(), &why))

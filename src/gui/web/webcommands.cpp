@@ -44,7 +44,8 @@ void WebCommands::openAddress(const QString &address)
     if (m_browser->openUrl(QUrl(address, QUrl::StrictMode)))
         return;
     // A click that does nothing at all leaves the reader guessing.
-    m_dialogs.message(m_owner, notice(QStringLiteral("无法打开浏览器，请手动访问：\r\n") + address));
+    m_dialogs.message(m_owner,
+                      notice(QStringLiteral("无法打开浏览器，请手动访问：\r\n") + address));
 }
 
 bool WebCommands::openHelp()

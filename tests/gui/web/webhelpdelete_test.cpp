@@ -34,7 +34,10 @@ protected:
         MainWindowFixture::TearDown();
         qputenv("XDG_DATA_HOME", oldData);
     }
-    QAction *action(const char *name) { return ui::part<QAction>(*form, QString::fromLatin1(name)); }
+    QAction *action(const char *name)
+    {
+        return ui::part<QAction>(*form, QString::fromLatin1(name));
+    }
     QString trashed(const QString &name) const
     {
         return doc(QStringLiteral("data/Trash/files/")) + name;
