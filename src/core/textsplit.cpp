@@ -14,11 +14,6 @@
 namespace qm
 {
 
-QString homepageAddress()
-{
-    return webAddress(WebPage::Homepage);
-}
-
 QString splitBanner()
 {
     return QStringLiteral(

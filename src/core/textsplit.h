@@ -19,8 +19,6 @@ namespace qm
 inline constexpr char16_t kCutMark = u'。';
 inline constexpr qsizetype kCutWindow = 50;
 
-// The maker's homepage, named in the banner that ends every part.
-QString homepageAddress();
 // "<<<Quillmere为您分割，…精心制作！" + homepage + ">>>", one line.
 QString splitBanner();
 

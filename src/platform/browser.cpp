@@ -1,15 +1,16 @@
 #include "platform/browser.h"
 
 #include <QDesktopServices>
-#include <QUrl>
 
 namespace qm
 {
 
-bool DesktopBrowser::open(const QString &address)
+bool DesktopBrowser::openUrl(const QUrl &url)
 {
-    const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative())
+    // Only web addresses: whatever reaches here must not open a local file
+    // or start a program.
+    const QString scheme = url.scheme();
+    if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
         return false;
     return QDesktopServices::openUrl(url);
 }

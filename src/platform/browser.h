@@ -1,7 +1,7 @@
 #pragma once
-// Opening a web page in the user's browser.
+// Opening a web page in the desktop's browser.
 
-#include <QString>
+#include <QUrl>
 
 namespace qm
 {
@@ -10,17 +10,17 @@ class Browser
 {
 public:
     virtual ~Browser() = default;
-    // Hands the address to the desktop's browser; false when nothing took it.
-    virtual bool open(const QString &address) = 0;
+    // Hands the address to the desktop's browser and returns without waiting
+    // for it; false when nothing could take it.
+    virtual bool openUrl(const QUrl &url) = 0;
 };
 
-// The desktop's own choice of browser (QDesktopServices::openUrl, which on
-// Linux asks the portal or xdg-open with a fixed argument list, never a
-// shell).
+// QDesktopServices: the browser the desktop names for web addresses
+// (xdg-open on Linux), never through a shell.
 class DesktopBrowser final : public Browser
 {
 public:
-    bool open(const QString &address) override;
+    bool openUrl(const QUrl &url) override;
 };
 
 } // namespace qm

@@ -543,7 +543,7 @@ TEST_F(SettingsTest, TheLinkLightsUpAndOpensTheHomepage)
     EXPECT_TRUE(browser.opened.isEmpty());
     mouse(link, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(frame->fill(), SettingsDialog::linkHoverFill());
-    EXPECT_EQ(browser.opened, QStringList{webAddress(WebPage::Homepage)});
+    EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(homepageAddress())});
 }
 
 TEST_F(SettingsTest, TheDialogStaysOnTopWhileTheReaderWasStartedSo)

@@ -1,8 +1,5 @@
-// The desktop browser hands the address to Qt's URL handling, the same road
-// that ends in the user's browser; a handler registered for the scheme
-// stands in for the browser here.
-
-#include "core/webaddresses.h"
+// The real browser service, with Qt's own hook for URL handlers standing in
+// for the desktop's browser: web addresses reach it, anything else does not.
 #include "platform/browser.h"
 
 #include <gtest/gtest.h>
@@ -11,40 +8,42 @@
 #include <QObject>
 #include <QUrl>
 
-using namespace qm;
-
 namespace
 {
 
-class UrlCatcher : public QObject
+class Catcher : public QObject
 {
     Q_OBJECT
 public:
-    QList<QUrl> urls;
+    QList<QUrl> got;
 public slots:
-    void open(const QUrl &url) { urls.append(url); }
+    void take(const QUrl &url) { got << url; }
 };
 
-TEST(DesktopBrowser, OpensTheHomepageThroughTheDesktop)
+TEST(DesktopBrowser, OpensWebAddressesAndRefusesEverythingElse)
 {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-    DesktopBrowser browser;
-    EXPECT_TRUE(browser.open(webAddress(WebPage::Homepage)));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    ASSERT_EQ(catcher.urls.size(), 1);
-    EXPECT_EQ(catcher.urls.front(), QUrl(webAddress(WebPage::Homepage)));
-}
-
-TEST(DesktopBrowser, RefusesWhatIsNoAddress)
-{
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-    DesktopBrowser browser;
-    for (const char *text : {"", "no address", "/etc/passwd"})
-        EXPECT_FALSE(browser.open(QString::fromUtf8(text))) << text;
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    EXPECT_TRUE(catcher.urls.isEmpty());
+    Catcher catcher;
+    for (const char *scheme : {"https", "http", "file", "mailto", "ftp"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "take");
+    qm::DesktopBrowser browser;
+    const struct {
+        const char *address;
+        bool opened;
+    } cases[] = {
+        {"https://www.qidian.com/", true}, {"http://example.org/a?b=%E5%B0%8F", true},
+        {"file:///etc/passwd", false},     {"mailto:someone@example.org", false},
+        {"ftp://example.org/", false},     {"", false},
+    };
+    QList<QUrl> expected;
+    for (const auto &c : cases) {
+        const QUrl url(QString::fromLatin1(c.address));
+        EXPECT_EQ(browser.openUrl(url), c.opened) << c.address;
+        if (c.opened)
+            expected << url;
+    }
+    EXPECT_EQ(catcher.got, expected);
+    for (const char *scheme : {"https", "http", "file", "mailto", "ftp"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
 } // namespace

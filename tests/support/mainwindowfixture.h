@@ -4,7 +4,7 @@
 // the window.
 
 #include "core/codepage.h"
-#include "fakebrowser.h"
+#include "fakedesktop.h"
 #include "fakedialogs.h"
 #include "faketrayhost.h"
 #include "fakewindows.h"
@@ -61,7 +61,8 @@ protected:
     // Builds the window and runs its start-up with the given command line.
     MainWindow &start(const QString &commandLine = {})
     {
-        form = std::make_unique<MainWindow>(dialogs, windows, *trayHost, browser);
+        form = std::make_unique<MainWindow>(dialogs, windows, *trayHost);
+        form->useDesktopServices(browser, monitorPower, sessionLock);
         form->start(commandLine);
         return *form;
     }
@@ -89,6 +90,8 @@ protected:
     FakeDialogs dialogs;
     FakeForeignWindows windows;
     FakeBrowser browser;
+    FakeMonitorPower monitorPower;
+    FakeSessionLock sessionLock;
     // The desktop's own tray unless a test points this at `fakeTray`
     // before the window is built.
     SystemTrayHost systemTray;

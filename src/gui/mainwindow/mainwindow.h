@@ -39,25 +39,26 @@ class FileList;
 class FolderList;
 class ForeignWindows;
 class HistoryController;
+class MonitorOff;
+class MonitorPower;
 class Navigation;
 class OptionsController;
 class ReadingView;
 class Reminders;
 class SettingsDialog;
+class SessionLock;
+class SideBarDeletion;
 class StealthController;
 class TextTools;
 class TrayController;
 class TrayHost;
+class WebCommands;
 
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
     MainWindow(Dialogs &dialogs, ForeignWindows &windows, TrayHost &trayHost,
-               QWidget *parent = nullptr);
-    // The same with the browser that web pages open in (the desktop's own
-    // in the first form).
-    MainWindow(Dialogs &dialogs, ForeignWindows &windows, TrayHost &trayHost, Browser &browser,
                QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -69,6 +70,10 @@ public:
     ReaderState &state() { return m_state; }
     const ReaderState &state() const { return m_state; }
     bool sideBarShown() const { return m_sideBar; }
+
+    // The desktop's browser, the monitor's power and the session lock; the
+    // window starts with the real ones. Tests hand in their fakes here.
+    void useDesktopServices(Browser &browser, MonitorPower &monitor, SessionLock &lock);
 
 public slots:
     // A later start of the program handed its command line over: the window
@@ -94,8 +99,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    MainWindow(Dialogs &dialogs, ForeignWindows &windows, TrayHost &trayHost,
-               std::unique_ptr<Browser> ownBrowser, Browser *browser, QWidget *parent);
     void buildMenus();
     void buildSettings();
     void buildControls();
@@ -119,8 +122,6 @@ private:
     Dialogs &dialogs;
     ForeignWindows &windows;
     TrayHost &trayHost;
-    std::unique_ptr<Browser> m_ownBrowser;
-    Browser &browser;
 
     // Subsystems.
     DocumentLoader *m_loader = nullptr;
@@ -133,6 +134,14 @@ private:
     Reminders *m_reminders = nullptr;
     SettingsDialog *m_settings = nullptr;
     EditController *m_editing = nullptr;
+    MonitorOff *m_monitorOff = nullptr;
+    WebCommands *m_web = nullptr;
+    SideBarDeletion *m_deletion = nullptr;
+
+    // The real desktop services, used unless others are handed in.
+    std::unique_ptr<Browser> m_desktopBrowser;
+    std::unique_ptr<MonitorPower> m_monitorPower;
+    SessionLock *m_sessionLock = nullptr;
 
     // Menus and items.
     QMenu *fileMenu, *formatMenu, *editMenu, *toolsMenu, *conversionMenu, *novelSitesMenu,

@@ -571,7 +571,7 @@ bool SettingsDialog::eventFilter(QObject *watched, QEvent *event)
             m_linkFrame->setFill(linkHoverFill());
             if (std::exchange(m_linkPressed, false) &&
                 m_homepageLink->rect().contains(mouse->position().toPoint()) && m_links.browser)
-                m_links.browser->open(webAddress(WebPage::Homepage));
+                m_links.browser->openUrl(QUrl(homepageAddress()));
             break;
         default:
             break;

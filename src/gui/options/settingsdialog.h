@@ -81,6 +81,8 @@ class SettingsDialog final : public QDialog
 {
     Q_OBJECT
 public:
+    // Tests hand in their own browser.
+    void setBrowser(Browser &browser) { m_links.browser = &browser; }
     SettingsDialog(const SettingsLinks &links, QWidget *owner);
 
     // "设置(&O)...": shows the dialog filled from the state now, loading it
