@@ -1,6 +1,7 @@
 // The "格式(&O)" menu driven through the main window as the reader drives
 // it: the size steps, bold, the colour and font dialogs (answered by the
 // fake dialogs) and what Options.ini keeps of them.
+#include "answerdialogs.h"
 #include "core/codepage.h"
 #include "core/documentread.h"
 #include "mainwindowfixture.h"
@@ -9,6 +10,8 @@
 #include "textview/readingview.h"
 
 #include <QAction>
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -291,6 +294,41 @@ TEST_F(AppearanceTest, SizeColoursAndBoldOfThePlainViewComeBackButNotTheFace)
     EXPECT_TRUE(ui::boldAction(*form)->isChecked());
     EXPECT_EQ(ui::plainView(*form)->foreColor(), QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(ui::plainView(*form)->backColor(), QColor(0xF0, 0xE0, 0xD0));
+}
+
+// The same commands answered through Qt's own dialogs, as the reader
+// answers them.
+TEST_F(AppearanceTest, QtsOwnDialogsAnswerTheCommands)
+{
+    QtDialogs real;
+    MainWindow window(real, windows, *trayHost, browser);
+    window.start(QString());
+    {
+        Answerer<QFontDialog> answer([](QFontDialog *d) {
+            QFont f = d->currentFont();
+            f.setPointSize(30);
+            f.setBold(true);
+            d->setCurrentFont(f);
+            d->accept();
+        });
+        ui::part<QAction>(window, QStringLiteral("fontAction"))->trigger();
+    }
+    EXPECT_EQ(ui::plainView(window)->font().pointSizeF(), 30);
+    EXPECT_EQ(ui::richView(window)->font().pointSizeF(), 30);
+    EXPECT_FALSE(ui::plainView(window)->font().bold());
+    {
+        Answerer<QColorDialog> answer([](QColorDialog *d) {
+            d->setCurrentColor(QColor(0, 64, 0));
+            static_cast<QDialog *>(d)->accept();
+        });
+        ui::part<QAction>(window, QStringLiteral("textColourAction"))->trigger();
+    }
+    EXPECT_EQ(ui::plainView(window)->foreColor(), QColor(0, 64, 0));
+    {
+        Answerer<QColorDialog> answer([](QColorDialog *d) { d->reject(); });
+        ui::part<QAction>(window, QStringLiteral("backColourAction"))->trigger();
+    }
+    EXPECT_EQ(ui::plainView(window)->backColor(), QColor(0xC0, 0xC0, 0xFF));
 }
 
 } // namespace
