@@ -4,6 +4,7 @@
 #include "core/rtfreader.h"
 
 #include "core/codepage.h"
+#include "core/fontsize.h"
 
 #include <QHash>
 #include <QStringDecoder>
@@ -327,7 +328,7 @@ struct FontInfo {
 
 // Real documents nest a few dozen groups; deeper braces only count.
 constexpr qsizetype kMaxDepth = 1024;
-constexpr int kMaxFontSize = 3276; // half-points: 1638 pt
+constexpr int kMaxFontSize = int(kMaxFontPoints * 2); // in half-points
 
 class Reader
 {
@@ -973,8 +974,9 @@ void Reader::commitFont()
 void Reader::commitColor()
 {
     // An entry without components is the automatic colour.
-    colors.append(colorSet ? std::optional<quint32>(quint32(red) << 16 | quint32(green) << 8 | quint32(blue))
-                           : std::nullopt);
+    colors.append(
+        colorSet ? std::optional<quint32>(quint32(red) << 16 | quint32(green) << 8 | quint32(blue))
+                 : std::nullopt);
     red = green = blue = 0;
     colorSet = false;
 }

@@ -276,6 +276,18 @@ void TextBuffer::setFormats(std::vector<FormatSpan> spans)
     normaliseFormats();
 }
 
+void TextBuffer::restyle(const std::function<void(CharFormat &)> &change)
+{
+    for (FormatSpan &span : m_formats)
+        change(span.format);
+    normaliseFormats();
+    for (std::vector<Step> *history : {&m_undo, &m_redo})
+        for (Step &step : *history)
+            for (std::vector<FormatSpan> *spans : {&step.removedFormats, &step.insertedFormats})
+                for (FormatSpan &span : *spans)
+                    change(span.format);
+}
+
 CharFormat TextBuffer::formatAt(qint64 offset) const
 {
     const auto it =

@@ -100,6 +100,10 @@ public:
     // Changes the format of [offset, offset + count) with `change`, applied to
     // the span formats there and to the view's own format in the gaps.
     void changeFormat(qint64 offset, qint64 count, const std::function<void(CharFormat &)> &change);
+    // Changes the format of every span with `change`, in the text and in the
+    // undo history alike, so that text an undo or redo puts back wears the
+    // new style too. The gaps keep the view's own format.
+    void restyle(const std::function<void(CharFormat &)> &change);
 
     // For checks: the paragraph starts in order, and how many pieces hold
     // the text (one while nothing was edited, none for an empty text).

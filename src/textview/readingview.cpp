@@ -1,5 +1,6 @@
 #include "textview/readingview.h"
 
+#include "core/fontsize.h"
 #include "textview/fonts.h"
 #include "textview/readingviewaccessible.h"
 
@@ -321,6 +322,7 @@ ReadingView::Laid &ReadingView::laid(const Block &b) const
         return found->second.first;
     }
     Laid entry;
+    ++m_layoutsMade;
     entry.layout = std::make_unique<QTextLayout>(m_buffer.mid(b.start, b.length));
     QTextLayout &layout = *entry.layout;
     applyFontAndOptions(layout);
@@ -1502,15 +1504,42 @@ void ReadingView::showEvent(QShowEvent *event)
     }
 }
 
+void ReadingView::relayoutKeepingTop()
+{
+    // The top is read from the layouts that are on screen now, before they go.
+    const qint64 top = topPosition();
+    dropLayouts();
+    m_top = placeOf(top);
+    updateScrollBar();
+    viewport()->update();
+}
+
+void ReadingView::stepFontSize(double step)
+{
+    bool restyled = false;
+    m_buffer.restyle([step, &restyled](CharFormat &f) {
+        if (f.pointSize <= 0)
+            return; // the view's own size
+        const double stepped = steppedFontSize(f.pointSize, step);
+        restyled = restyled || stepped != f.pointSize;
+        f.pointSize = stepped;
+    });
+    QFont f = font();
+    const double points = f.pointSizeF();
+    const double stepped = points > 0 ? steppedFontSize(points, step) : points;
+    if (stepped != points) {
+        f.setPointSizeF(stepped);
+        setFont(f); // lays out again through the font change
+    } else if (restyled) {
+        relayoutKeepingTop();
+    }
+}
+
 void ReadingView::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        const qint64 top = topPosition();
-        dropLayouts();
-        m_top = placeOf(top);
-        updateScrollBar();
-        viewport()->update();
+        relayoutKeepingTop();
     } else if (event->type() == QEvent::PaletteChange) {
         viewport()->update();
     }

@@ -100,6 +100,15 @@ public:
     // font and colour where no span covers it).
     QTextCharFormat formatAt(qint64 offset) const;
 
+    // Moves the view's font size, and the own size of every run that has
+    // one, by `step` points, so a run keeps its difference to the rest; a
+    // size that cannot be shown stays as it was. Only the screen is laid
+    // out again, with the top line's first character still on the top line.
+    void stepFontSize(double step);
+
+    // For checks: how many blocks the view has laid out since it was made.
+    quint64 layoutsMade() const { return m_layoutsMade; }
+
     // Files dropped on the view are handed out by filesDropped instead of
     // being inserted as text (the form opens them).
     void setAcceptFileDrops(bool accept);
@@ -213,6 +222,8 @@ private:
     Laid &laid(const Block &b) const;
     QTextLayout *layoutOf(const Block &b) const { return laid(b).layout.get(); }
     void dropLayouts();
+    // Lays the screen out anew (a new font or new formats), keeping the top line.
+    void relayoutKeepingTop();
     void editLayouts(qint64 from, qint64 to, qint64 delta);
     qreal layoutWidth() const;
     int layoutPosition(const Block &b, qint64 offset) const;
@@ -299,6 +310,7 @@ private:
     mutable std::list<qint64> m_lru;
     mutable std::unordered_map<qint64, std::pair<Laid, std::list<qint64>::iterator>> m_layouts;
     mutable std::optional<Place> m_endTop;
+    mutable quint64 m_layoutsMade = 0;
     qreal m_laidWidth = -1;
 
     bool m_caretShown = true;

@@ -637,4 +637,32 @@ TEST(Formats, SetFormatsKeepsOneFormOfTheSpans)
     EXPECT_EQ(b.formats(), (std::vector<FormatSpan>{{0, 4, red()}, {6, 4, bold()}}));
 }
 
+TEST(Formats, RestyleReachesTheTextAndWhatUndoAndRedoPutBack)
+{
+    const auto sized = [](double points) {
+        CharFormat f;
+        f.pointSize = points;
+        return f;
+    };
+    const auto larger = [](CharFormat &f) {
+        if (f.pointSize > 0)
+            f.pointSize += 3;
+    };
+    TextBuffer b(q(u"0123456789"));
+    b.setFormats({{0, 2, sized(12)}, {4, 2, sized(24)}, {8, 2, red()}});
+    b.remove(4, 2);        // the 24-point run goes into the undo history
+    b.insert(0, q(u"ab")); // takes the 12-point format of the text after it
+    b.undo();              // the insertion waits for a redo
+    b.restyle(larger);
+    EXPECT_EQ(b.formats(), (std::vector<FormatSpan>{{0, 2, sized(15)}, {6, 2, red()}}));
+    b.redo();
+    EXPECT_EQ(b.formats(), (std::vector<FormatSpan>{{0, 4, sized(15)}, {8, 2, red()}}));
+    b.undo();
+    b.undo();
+    EXPECT_EQ(b.toString(), q(u"0123456789"));
+    // The gaps keep the view's own size; every sized run moved by the same step.
+    EXPECT_EQ(b.formats(),
+              (std::vector<FormatSpan>{{0, 2, sized(15)}, {4, 2, sized(27)}, {8, 2, red()}}));
+}
+
 } // namespace

@@ -1060,4 +1060,69 @@ TEST_F(ShownView, StashRoundTripKeepsTextFormatsCaretAndTopLine)
     EXPECT_EQ(changes, 0);
 }
 
+TEST_F(ShownView, SizeStepOnAWholeNovelKeepsTheTopLineAndLaysOutOneScreen)
+{
+    // About 16 MB of text as UTF-16, the reader somewhere in the middle.
+    QString text;
+    const QString line = QStringLiteral("　　天地玄黄，宇宙洪荒，日月盈昃。\r\n");
+    text.reserve(line.size() * 350000);
+    for (int i = 0; i < 350000; ++i)
+        text += line;
+    view.setText(text);
+    view.scrollToTop(startOfLine(text, 200000));
+    QCoreApplication::processEvents();
+    const qint64 top = view.topPosition();
+    ASSERT_EQ(top, startOfLine(text, 200000));
+    // What a screen holds at the smaller of the two sizes, as blocks.
+    const int lineHeight = QFontMetrics(view.font()).height();
+    const quint64 screen = quint64(view.viewport()->height() / lineHeight + 2);
+    for (const double step : {3.0, -3.0, -3.0}) {
+        SCOPED_TRACE(step);
+        const double before = view.font().pointSizeF();
+        const quint64 laid = view.layoutsMade();
+        view.stepFontSize(step);
+        QCoreApplication::processEvents(); // painted at the new size
+        EXPECT_EQ(view.font().pointSizeF(), before + step);
+        EXPECT_EQ(view.topPosition(), top);
+        EXPECT_LE(view.layoutsMade() - laid, 2 * screen);
+        EXPECT_GT(view.layoutsMade(), laid);
+    }
+}
+
+TEST_F(ShownView, SizeStepMovesEveryRunsOwnSizeWithTheView)
+{
+    const auto run = [](const QString &t, double points) {
+        qm::RtfRun r;
+        r.text = t;
+        r.pointSize = points;
+        return r;
+    };
+    const QList<qm::RtfRun> runs{run(QStringLiteral("标题\r\n"), 24),
+                                 run(QStringLiteral("正文"), 0), run(QStringLiteral("小字"), 2),
+                                 run(QStringLiteral("注"), 9)};
+    QString text;
+    for (const qm::RtfRun &r : runs)
+        text += r.text;
+    view.setFormattedText(text, runs);
+    // The view's own size, then the sizes at 0 (标), 4 (正), 6 (小) and 8 (注).
+    struct Step {
+        double step;
+        double view, heading, small, note;
+    } steps[] = {
+        {3, 21, 27, 5, 12},
+        {-3, 18, 24, 2, 9},
+        {-3, 15, 21, 2, 6}, // 2 points cannot go lower: that run alone stays
+        {3, 18, 24, 5, 9},
+    };
+    for (const Step &s : steps) {
+        view.stepFontSize(s.step);
+        EXPECT_EQ(view.font().pointSizeF(), s.view);
+        EXPECT_EQ(view.formatAt(0).fontPointSize(), s.heading);
+        EXPECT_EQ(view.formatAt(4).font().pointSizeF(), s.view); // the view's own size
+        EXPECT_EQ(view.formatAt(6).fontPointSize(), s.small);
+        EXPECT_EQ(view.formatAt(8).fontPointSize(), s.note);
+    }
+    EXPECT_EQ(view.text(), text);
+}
+
 } // namespace

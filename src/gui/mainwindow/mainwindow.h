@@ -1,7 +1,7 @@
 #pragma once
 // The main window: assembles the menus, the side bar, the two reading views
-// and the subsystems (history, navigation, tray, stealth, options), and
-// connects their signals. The rules live in the subsystems.
+// and the subsystems (history, navigation, tray, stealth, options,
+// appearance), and connects their signals. The rules live in the subsystems.
 //
 // A subsystem plugs in by being constructed in the constructor with the
 // parts it works on (menu actions are found by their object names), by
@@ -30,6 +30,7 @@ namespace qm
 {
 
 class AeroButton;
+class AppearanceCommands;
 class Browser;
 class Dialogs;
 class DocumentLoader;
@@ -142,6 +143,7 @@ private:
     std::unique_ptr<Browser> m_desktopBrowser;
     std::unique_ptr<MonitorPower> m_monitorPower;
     SessionLock *m_sessionLock = nullptr;
+    AppearanceCommands *m_appearance = nullptr;
 
     // Menus and items.
     QMenu *fileMenu, *formatMenu, *editMenu, *toolsMenu, *conversionMenu, *novelSitesMenu,

@@ -1,5 +1,6 @@
 #include "gui/options/optionsapply.h"
 
+#include "core/fontsize.h"
 #include "core/numbers.h"
 #include "core/profilefile.h"
 #include "gui/controls/aerobutton.h"
@@ -14,7 +15,6 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <cmath>
 
 namespace qm
 {
@@ -38,7 +38,7 @@ void setOption(QRadioButton *button, bool on)
 void setFontSize(ReadingView *view, double size)
 {
     // A missing or unreadable size (0) leaves the view's size as it is.
-    if (!view || !std::isfinite(size) || size <= 0 || size > 1638)
+    if (!view || !isShowableFontSize(size))
         return;
     QFont f = view->font();
     f.setPointSizeF(size);

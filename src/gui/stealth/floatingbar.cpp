@@ -22,7 +22,7 @@ int px(double tw)
     return twips::toPixels(tw);
 }
 
-void setTextColour(QLabel *label, const QColor &colour)
+void colourLabel(QLabel *label, const QColor &colour)
 {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, colour);
@@ -139,7 +139,7 @@ void FloatingBar::takeLook(const QColor &textColour, const QColor &backColour,
                            const QFont &viewFont)
 {
     for (QLabel *l : {pauseLabel, lineOneLabel, lineTwoLabel, handleLabel}) {
-        setTextColour(l, textColour);
+        colourLabel(l, textColour);
         QFont f = l->font();
         if (l == lineOneLabel || l == lineTwoLabel)
             f.setBold(viewFont.bold());
@@ -150,10 +150,43 @@ void FloatingBar::takeLook(const QColor &textColour, const QColor &backColour,
         l->setFont(f);
         measure(l);
     }
-    QPalette p = palette();
-    p.setColor(QPalette::Window, backColour);
-    setPalette(p);
+    setBackColour(backColour);
     apply();
+}
+
+void FloatingBar::setTextPointSize(double points)
+{
+    for (QLabel *l : {pauseLabel, lineOneLabel, lineTwoLabel}) {
+        QFont f = l->font();
+        f.setPointSizeF(points);
+        l->setFont(f);
+        measure(l);
+    }
+    apply();
+}
+
+void FloatingBar::setTextBold(bool bold)
+{
+    for (QLabel *l : {pauseLabel, lineOneLabel, lineTwoLabel}) {
+        QFont f = l->font();
+        f.setBold(bold);
+        l->setFont(f);
+        measure(l);
+    }
+    apply();
+}
+
+void FloatingBar::setTextColour(const QColor &colour)
+{
+    for (QLabel *l : {pauseLabel, lineOneLabel, lineTwoLabel, handleLabel})
+        colourLabel(l, colour);
+}
+
+void FloatingBar::setBackColour(const QColor &colour)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colour);
+    setPalette(p);
 }
 
 void FloatingBar::showAsTextBar(bool twoLines)

@@ -46,6 +46,16 @@ public:
     // The look of the plain reading view: text colour to every label,
     // boldness to the text lines, size to every label, back colour to the bar.
     void takeLook(const QColor &textColour, const QColor &backColour, const QFont &viewFont);
+    // The appearance commands of the main window. Size and boldness go to
+    // the pause marker and the two text lines (the close marker keeps its
+    // own), the text colour to every label, the back colour to the bar. A
+    // label sizes itself to its text again; the bar keeps its place and
+    // size until the next line change lays it out.
+    void setTextPointSize(double points);
+    void setTextBold(bool bold);
+    void setTextColour(const QColor &colour);
+    void setBackColour(const QColor &colour);
+
     // Lays out and places the bar as a text bar (the main window's line
     // choice says one line or two).
     void showAsTextBar(bool twoLines);

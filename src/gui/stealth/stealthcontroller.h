@@ -49,6 +49,7 @@ public:
     const std::array<QRadioButton *, 3> &targetOptions() const { return m_targetOptions; }
     QRadioButton *singleLineOption() const { return m_singleLineOption; }
     QRadioButton *doubleLineOption() const { return m_doubleLineOption; }
+    FloatingBar *floatingBar() const { return m_bar.get(); }
     // The panel's back colour, its buttons', and the number fields' once
     // the panel has been shown or hidden by its menu item.
     void paint(const QColor &back, const QColor &buttonBack, const QColor &fieldBack);
