@@ -301,7 +301,8 @@ TEST_F(AppearanceTest, SizeColoursAndBoldOfThePlainViewComeBackButNotTheFace)
 TEST_F(AppearanceTest, QtsOwnDialogsAnswerTheCommands)
 {
     QtDialogs real;
-    MainWindow window(real, windows, *trayHost, browser);
+    MainWindow window(real, windows, *trayHost);
+    window.useDesktopServices(browser, monitorPower, sessionLock);
     window.start(QString());
     {
         Answerer<QFontDialog> answer([](QFontDialog *d) {

@@ -18,30 +18,9 @@ using namespace qm::test;
 namespace
 {
 
-// Items not wired yet, by object name, while their commands are being
-// built (appearance, editing and save, always on top, the settings dialog).
-// The list only shrinks: the test fails on a name here that is wired now,
-// so an entry is struck as soon as its command lands, until it is empty.
+// Items allowed to have no command, by object name: none. The test fails
+// on a name here that is wired, so the list cannot hide a stale entry.
 const QSet<QString> kNotWiredYet = {
-    // 文件
-    QStringLiteral("saveAction"),
-    QStringLiteral("alwaysOnTopAction"),
-    // 格式
-    QStringLiteral("fontLargerAction"),
-    QStringLiteral("fontSmallerAction"),
-    QStringLiteral("boldAction"),
-    QStringLiteral("textColourAction"),
-    QStringLiteral("backColourAction"),
-    QStringLiteral("fontAction"),
-    // 编辑
-    QStringLiteral("undoAction"),
-    QStringLiteral("cutAction"),
-    QStringLiteral("copyAction"),
-    QStringLiteral("pasteAction"),
-    QStringLiteral("deleteAction"),
-    QStringLiteral("clearAction"),
-    // 工具
-    QStringLiteral("settingsAction"),
 };
 
 // QObject keeps isSignalConnected() protected; a member pointer named
