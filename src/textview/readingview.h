@@ -239,7 +239,8 @@ private:
     void caretMoved(bool scroll);
     void restartBlink();
 
-    void loadBuffer(TextBuffer buffer);
+    // Shows `buffer` from its start and returns the one shown before.
+    TextBuffer loadBuffer(TextBuffer buffer);
     void edit(qint64 offset, qint64 removed, const QString &text, bool typed = false);
     void afterEdit(qint64 offset, qint64 removed, qint64 inserted, qint64 topBefore);
     bool insertTyped(const QString &text);
