@@ -25,7 +25,19 @@ extern "C" void onQuitSignal(int number)
     errno = saved;
 }
 
+extern "C" void onFileSizeSignal(int) {}
+
 } // namespace
+
+void failWritesPastSizeLimit()
+{
+    struct sigaction action {
+    };
+    action.sa_handler = onFileSizeSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
 
 QuitSignals::QuitSignals(QObject *parent) : QObject(parent)
 {

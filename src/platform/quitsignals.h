@@ -29,4 +29,10 @@ private:
     QSocketNotifier *m_notifier = nullptr;
 };
 
+// A write past the file-size limit (ulimit -f) fails with EFBIG, and is
+// reported like any failed write, instead of ending the program with
+// SIGXFSZ. The signal is caught, not ignored, so programs started from here
+// get its default back.
+void failWritesPastSizeLimit();
+
 } // namespace qm

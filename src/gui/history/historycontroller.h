@@ -50,8 +50,11 @@ public slots:
     // and before the new ones are added.
     void fillRecentList(bool saveBetween = false);
     // Tells the user, once a run, of the program files that could not be
-    // written since the last call.
+    // written since the last call; after reportOnStandardError(), each of
+    // them every time, on its own line of standard error.
     void reportWriteFailures();
+    // Nobody is there to read a box (the program ends on a quit signal).
+    void reportOnStandardError() { m_toStandardError = true; }
     // Shutdown: the history is written; writtenAtShutdown() says whether
     // that worked.
     void answerShutdown();
@@ -73,6 +76,7 @@ private:
     QListWidget *m_recentList;
     bool m_leftoversChecked = false;
     bool m_writeFailureReported = false;
+    bool m_toStandardError = false;
 };
 
 } // namespace qm
