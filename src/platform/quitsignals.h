@@ -4,6 +4,10 @@
 // the program can run its own shutdown instead of dying mid-feed. The
 // handler only writes the signal's number into a socket pair; a socket
 // notifier reads it in the event loop.
+//
+// The first such signal also sets a deadline (SIGALRM at its default): a
+// program whose event loop does not come round to the shutdown in time
+// (stuck in a system call, say) still ends, as it was asked to.
 
 #include <QObject>
 
@@ -16,6 +20,8 @@ class QuitSignals final : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr unsigned kDeadlineSeconds = 10;
+
     // Installs the handlers; one object per program.
     explicit QuitSignals(QObject *parent = nullptr);
     ~QuitSignals() override;
