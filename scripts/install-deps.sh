@@ -10,6 +10,7 @@ PKGS=(
   fonts-noto-cjk
   libgtest-dev libbenchmark-dev
   xvfb xauth trayer x11-utils
+  dbus dbus-bin at-spi2-core
   dpkg-dev desktop-file-utils appstream librsvg2-bin
   "$@"
 )

@@ -1,11 +1,14 @@
 #include "platform/dialogs.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <vector>
 
 namespace qm
@@ -74,7 +77,41 @@ MsgResult closedAnswer(MsgButtons buttons)
     return MsgResult::Cancel;
 }
 
+bool g_askingStopped = false;
+
+// A text on one line of standard error: its line breaks become blanks.
+QByteArray oneLine(const QString &text)
+{
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar &c : line)
+        if (c == u'\r' || c == u'\n')
+            c = u' ';
+    return line.simplified().toLocal8Bit();
+}
+
 } // namespace
+
+void stopAskingAnyone()
+{
+    g_askingStopped = true;
+    // Innermost first: a menu, then the modal windows from the top. Each
+    // close ends the event loop its caller waits in once control returns
+    // there. The bound guards against a window that will not go.
+    for (int guard = 0; guard < 64; ++guard) {
+        QWidget *w = QApplication::activePopupWidget();
+        if (!w)
+            w = QApplication::activeModalWidget();
+        if (!w)
+            break;
+        if (auto *dialog = qobject_cast<QDialog *>(w))
+            dialog->reject();
+        else
+            w->close();
+        if (w->isVisible())
+            w->hide();
+    }
+}
 
 MessageRequest notice(const QString &text, const QString &title)
 {
@@ -97,6 +134,11 @@ MessageRequest question(const QString &text, MsgButtons buttons,
 
 MsgResult QtDialogs::message(QWidget *owner, const MessageRequest &request)
 {
+    if (g_askingStopped) {
+        std::fprintf(stderr, "quillmere: %s: %s\n", oneLine(request.title).constData(),
+                     oneLine(request.text).constData());
+        return closedAnswer(request.buttons);
+    }
     QMessageBox box(owner);
     box.setText(request.text);
     box.setWindowTitle(request.title);
@@ -152,12 +194,16 @@ static QString filterOf(const FileDialogRequest &request)
 
 QString QtDialogs::openFile(QWidget *owner, const FileDialogRequest &request)
 {
+    if (g_askingStopped)
+        return {};
     return QFileDialog::getOpenFileName(owner, request.title, request.initialFolder,
                                         filterOf(request));
 }
 
 QString QtDialogs::saveFile(QWidget *owner, const FileDialogRequest &request)
 {
+    if (g_askingStopped)
+        return {};
     QString start = request.initialFolder;
     if (!request.initialName.isEmpty())
         start = start.isEmpty() ? request.initialName : start + request.initialName;
@@ -168,6 +214,8 @@ QString QtDialogs::saveFile(QWidget *owner, const FileDialogRequest &request)
 
 std::optional<QFont> QtDialogs::chooseFont(QWidget *owner, const QFont &initial)
 {
+    if (g_askingStopped)
+        return std::nullopt;
     bool ok = false;
     QFont f = QFontDialog::getFont(&ok, initial, owner);
     if (!ok)
@@ -177,6 +225,8 @@ std::optional<QFont> QtDialogs::chooseFont(QWidget *owner, const QFont &initial)
 
 std::optional<QColor> QtDialogs::chooseColor(QWidget *owner, const QColor &initial)
 {
+    if (g_askingStopped)
+        return std::nullopt;
     QColor c = QColorDialog::getColor(initial, owner);
     if (!c.isValid())
         return std::nullopt;

@@ -56,6 +56,13 @@ public:
     virtual std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial) = 0;
 };
 
+// Nobody will answer any more (the program ends on a quit signal): every
+// box, dialog and menu that is up closes as if closed without a button, so
+// whatever waits on one goes on; from then on QtDialogs shows nothing and
+// answers at once the same way (a message's text goes to standard error,
+// one line).
+void stopAskingAnyone();
+
 // The real dialogs: QMessageBox, QFileDialog, QFontDialog, QColorDialog.
 class QtDialogs final : public Dialogs
 {

@@ -16,16 +16,34 @@ namespace
 int g_fds[2] = {-1, -1}; // [0] written by the handler, [1] read by the notifier
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
+volatile sig_atomic_t g_asked = 0;
+
 extern "C" void onQuitSignal(int number)
 {
     // Only async-signal-safe calls here.
     const int saved = errno;
+    if (!g_asked) {
+        g_asked = 1;
+        ::alarm(QuitSignals::kDeadlineSeconds);
+    }
     const char byte = char(number);
     [[maybe_unused]] const ssize_t n = ::write(g_fds[0], &byte, 1);
     errno = saved;
 }
 
+extern "C" void onFileSizeSignal(int) {}
+
 } // namespace
+
+void failWritesPastSizeLimit()
+{
+    struct sigaction action {
+    };
+    action.sa_handler = onFileSizeSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
 
 QuitSignals::QuitSignals(QObject *parent) : QObject(parent)
 {
@@ -40,6 +58,8 @@ QuitSignals::QuitSignals(QObject *parent) : QObject(parent)
     action.sa_flags = SA_RESTART;
     for (int number : kSignals)
         ::sigaction(number, &action, nullptr);
+    // The deadline ends the process, whatever an earlier program set.
+    ::signal(SIGALRM, SIG_DFL);
 }
 
 QuitSignals::~QuitSignals()

@@ -79,7 +79,23 @@ ReaderInstance::ReaderInstance(const QString &programFolder, QObject *parent) : 
              QStringLiteral("/quillmere-%1-%2").arg(uid, QString::fromLatin1(hash.left(32)));
 }
 
-ReaderInstance::~ReaderInstance() = default;
+ReaderInstance::~ReaderInstance()
+{
+    release();
+}
+
+void ReaderInstance::release()
+{
+    if (m_server) {
+        m_server->close(); // removes the socket file
+        delete m_server;
+        m_server = nullptr;
+    }
+    if (m_lock) {
+        m_lock->unlock();
+        m_lock.reset();
+    }
+}
 
 QByteArray ReaderInstance::encodeRequest(const QString &commandLine)
 {

@@ -42,6 +42,9 @@ public:
     // over; OtherReader when a live reader holds the lock, Failed when
     // neither can be made (the program then runs on its own).
     ListenResult listen();
+    // Stops listening and gives up the lock, so a later start becomes the
+    // reader at once; for a program that ends without returning from main.
+    void release();
 
     // The request as it goes over the socket, and back; nullopt for
     // anything that is not one whole, well-formed request.

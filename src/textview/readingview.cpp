@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace qm
 {
@@ -1003,13 +1004,13 @@ qsizetype ReadingView::length() const
     return qsizetype(m_buffer.length());
 }
 
-void ReadingView::loadBuffer(TextBuffer buffer)
+TextBuffer ReadingView::loadBuffer(TextBuffer buffer)
 {
     ++m_generation;
     const bool tell = QAccessible::isActive() &&
                       qMax(m_buffer.length(), buffer.length()) < kAccessibleTextEventLimit;
     const QString oldText = tell ? m_buffer.toString() : QString();
-    m_buffer = std::move(buffer);
+    TextBuffer previous = std::exchange(m_buffer, std::move(buffer));
     m_caret = m_anchor = 0;
     m_upstream = false;
     m_goalX = -1;
@@ -1026,6 +1027,7 @@ void ReadingView::loadBuffer(TextBuffer buffer)
         QAccessibleTextUpdateEvent ev(this, 0, oldText, m_buffer.toString());
         QAccessible::updateAccessibility(&ev);
     }
+    return previous;
 }
 
 void ReadingView::setText(const QString &text)
@@ -1350,8 +1352,9 @@ std::unique_ptr<ViewStash> ReadingView::takeContent()
     auto stash = std::make_unique<ViewStash>();
     stash->caret = m_caret;
     stash->topPosition = topPosition();
-    stash->buffer = std::move(m_buffer);
-    loadBuffer(TextBuffer());
+    // The buffer leaves through loadBuffer(), which still reads it to tell
+    // the accessibility bus what went.
+    stash->buffer = loadBuffer(TextBuffer());
     return stash;
 }
 

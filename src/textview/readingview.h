@@ -266,7 +266,8 @@ private:
     void caretMoved(bool scroll);
     void restartBlink();
 
-    void loadBuffer(TextBuffer buffer);
+    // Shows `buffer` from its start and returns the one shown before.
+    TextBuffer loadBuffer(TextBuffer buffer);
     // Typed text makes runs of typing for undo; pasted text is a step of
     // its own; both take the colour chosen for typing.
     enum class EditKind { Other, Typed, Pasted };

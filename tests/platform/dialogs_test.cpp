@@ -15,6 +15,7 @@
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <ostream>
 
@@ -210,6 +211,50 @@ TEST(QtDialogsTest, FontAndColourDialogsGiveTheChoiceOrNothing)
         Answerer<QColorDialog> answer([](QColorDialog *d) { d->reject(); });
         EXPECT_FALSE(dialogs.chooseColor(nullptr, QColor(245, 250, 245)).has_value());
     }
+}
+
+// Once nobody will answer (the program ends on a quit signal): the box that
+// is up closes as one closed without a button, so its caller goes on, and
+// later requests show nothing and answer the same way at once. Last in this
+// file: it cannot be undone.
+TEST(QtDialogsTest, AfterAskingStoppedNothingWaitsForAPerson)
+{
+    QtDialogs dialogs;
+    MessageRequest q = question(QStringLiteral("文件已修改。\r\n\r\n是否保存文件？"),
+                                MsgButtons::YesNoCancel, MsgResult::Yes);
+    {
+        Answerer<QMessageBox> stop([](QMessageBox *) { stopAskingAnyone(); });
+        EXPECT_EQ(dialogs.message(nullptr, q), MsgResult::Cancel);
+    }
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Any dialog that still came up would fail the test and be closed.
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget *shown = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a dialog came up: " << shown->metaObject()->className();
+            shown->close();
+        }
+    });
+    guard.start(50);
+    struct Case {
+        MsgButtons buttons;
+        MsgResult expected;
+    };
+    for (const Case &c :
+         {Case{MsgButtons::Ok, MsgResult::Ok}, Case{MsgButtons::YesNo, MsgResult::No},
+          Case{MsgButtons::YesNoCancel, MsgResult::Cancel},
+          Case{MsgButtons::OkCancel, MsgResult::Cancel}}) {
+        q.buttons = c.buttons;
+        q.defaultButton = std::nullopt;
+        EXPECT_EQ(dialogs.message(nullptr, q), c.expected);
+    }
+    FileDialogRequest f;
+    f.title = QStringLiteral("打开文件");
+    EXPECT_EQ(dialogs.openFile(nullptr, f), QString());
+    EXPECT_EQ(dialogs.saveFile(nullptr, f), QString());
+    EXPECT_EQ(dialogs.chooseFont(nullptr, QFont()), std::nullopt);
+    EXPECT_EQ(dialogs.chooseColor(nullptr, QColor(Qt::red)), std::nullopt);
 }
 
 } // namespace

@@ -121,6 +121,30 @@ TEST_F(ReaderInstanceTest, ALaterStartHandsItsCommandLineToTheRunningReader)
     EXPECT_FALSE(ReaderInstance(folder.path()).handOver(longest + u'a'));
 }
 
+// A reader that ends without returning from main gives up its socket and
+// lock first: nothing is handed to it after, and the next start is the
+// reader at once, its files gone from the runtime folder.
+TEST_F(ReaderInstanceTest, AReleasedReaderTakesNothingAndLetsTheNextStartListen)
+{
+    ReaderInstance first(folder.path());
+    ASSERT_EQ(first.listen(), ReaderInstance::ListenResult::Listening);
+    ASSERT_TRUE(QFile::exists(first.serverName()));
+    ASSERT_TRUE(QFile::exists(first.serverName() + QStringLiteral(".lock")));
+    first.release();
+    EXPECT_FALSE(QFile::exists(first.serverName()));
+    EXPECT_FALSE(QFile::exists(first.serverName() + QStringLiteral(".lock")));
+    EXPECT_FALSE(ReaderInstance(folder.path()).handOver(QStringLiteral("x.txt"), 500));
+
+    ReaderInstance next(folder.path());
+    ASSERT_EQ(next.listen(), ReaderInstance::ListenResult::Listening);
+    Received received(next);
+    EXPECT_TRUE(handOverFromAnotherStart(folder.path(), QStringLiteral("x.txt")));
+    EXPECT_TRUE(spinUntil([&] { return received.lines.size() == 1; }));
+    first.release(); // a second call does nothing to the new reader
+    EXPECT_TRUE(handOverFromAnotherStart(folder.path(), QStringLiteral("y.txt")));
+    EXPECT_TRUE(spinUntil([&] { return received.lines.size() == 2; }));
+}
+
 TEST_F(ReaderInstanceTest, AnotherProgramFolderIsAnotherReader)
 {
     QTemporaryDir other;

@@ -108,24 +108,34 @@ void EditController::clear()
         emit captionChanged(state.appTitle);
 }
 
-bool EditController::exitMayGoOn(bool askNothing)
+bool EditController::exitMayGoOn(const std::function<bool()> &nobodyToAsk)
 {
     if (!hasUnsavedText()) {
         removeRecovery();
         return true;
     }
-    if (askNothing) {
+    if (nobodyToAsk()) {
         keepUnsavedText();
         return true;
     }
     const MsgResult r =
         dialogs.message(p.owner, question(QStringLiteral("文件已修改。\r\n\r\n是否保存文件？"),
                                           MsgButtons::YesNoCancel));
+    // A quit signal closed the question unanswered: the text waits for the
+    // next start.
+    if (nobodyToAsk()) {
+        keepUnsavedText();
+        return true;
+    }
     // The user answered: the text is theirs to keep or drop now.
     removeRecovery();
     if (r == MsgResult::Cancel)
         return false;
     if (r == MsgResult::Yes && !save()) {
+        if (nobodyToAsk()) {
+            keepUnsavedText();
+            return true;
+        }
         dialogs.message(p.owner, notice(QStringLiteral("文件未保存"), QStringLiteral("警告")));
         return false;
     }

@@ -9,6 +9,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QAction;
 class QWidget;
 
@@ -51,9 +53,10 @@ public:
 
     // The exit question, before anything of the shutdown happens. False:
     // the exit is called off (Cancel, or 是 and the save did not happen).
-    // With `askNothing` (the system ends the program) nobody is asked: a
-    // changed text goes to the recovery file instead.
-    bool exitMayGoOn(bool askNothing);
+    // While `nobodyToAsk` holds (the system ends the program, also when it
+    // does so while the question waits) nobody is asked: a changed text goes
+    // to the recovery file instead.
+    bool exitMayGoOn(const std::function<bool()> &nobodyToAsk);
     // The session ends: a changed text is kept in the recovery file.
     void keepUnsavedText();
     // At start-up: offers the text of the recovery file, if there is one.

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 
+#include <cstdio>
 #include <functional>
 
 namespace qm
@@ -211,6 +212,16 @@ void HistoryController::clear()
 void HistoryController::reportWriteFailures()
 {
     const QList<WriteFailure> failures = takeWriteFailures();
+    if (m_toStandardError) {
+        for (const WriteFailure &f : failures) {
+            QString line =
+                QStringLiteral("quillmere: 无法保存 ") + f.path + QStringLiteral("：") + f.reason;
+            line.replace(u'\n', u' ').replace(u'\r', u' ');
+            std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+        }
+        std::fflush(stderr);
+        return;
+    }
     // Once a run: a folder that refused one write refuses the next too.
     if (failures.isEmpty() || m_writeFailureReported)
         return;

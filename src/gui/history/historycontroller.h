@@ -53,8 +53,11 @@ public slots:
     // and before the new ones are added.
     void fillRecentList(bool saveBetween = false);
     // Tells the user, once a run, of the program files that could not be
-    // written since the last call.
+    // written since the last call; after reportOnStandardError(), each of
+    // them every time, on its own line of standard error.
     void reportWriteFailures();
+    // Nobody is there to read a box (the program ends on a quit signal).
+    void reportOnStandardError() { m_toStandardError = true; }
     // Shutdown: the history is written; writtenAtShutdown() says whether
     // that worked.
     void answerShutdown();
@@ -80,6 +83,7 @@ private:
     bool m_keptAsideReported = false;
     // Why Lishi.ly, unread and not moved aside, must not be written over.
     QString m_heldReason;
+    bool m_toStandardError = false;
 };
 
 } // namespace qm

@@ -70,6 +70,10 @@ public:
     // The state every part of the reader shares.
     ReaderState &state() { return m_state; }
     const ReaderState &state() const { return m_state; }
+    // A quit signal asked for the shutdown: once closed() came, nothing of
+    // what the signal interrupted may go on (a start-up half done, the
+    // caller of a box), so the program ends without returning to it.
+    bool quitBySignalAsked() const { return m_quitSignalled; }
     bool sideBarShown() const { return m_sideBar; }
 
     // The desktop's browser, the monitor's power and the session lock; the
@@ -83,8 +87,13 @@ public slots:
     // it so in its own folder). While long work runs (a conversion, a split,
     // a merge) the hand-over waits and comes when the work has ended.
     void openHandedOver(const QString &commandLine);
-    // The system asks the program to end (a logout, kill): the shutdown runs
-    // without a question, as nobody may be there to answer it.
+    // The system asks the program to end (a logout, kill): the one path of a
+    // signal-driven shutdown. Nobody may be there, so nothing waits for a
+    // person: no question is asked, the boxes and dialogs that are up close
+    // (a shutdown waiting in one goes on), failed writes go to standard
+    // error. The shutdown then runs as always (runShutdown(), where any step
+    // for this case belongs) and closed() follows, once however many
+    // signals come.
     void quitBySignal();
 
 signals:
@@ -118,6 +127,9 @@ private:
     void focusView();
     bool runShutdown(); // false: the exit was cancelled
     void openWaitingHandOvers();
+    // Runs the shutdown; when it went through, marks it done and emits
+    // closed(). False when the user cancelled it.
+    bool shutDown();
 
     ReaderState m_state;
     Dialogs &dialogs;
@@ -174,6 +186,7 @@ private:
     bool m_shutdownDone = false;
     bool m_inShutdown = false;
     bool m_askNothing = false;
+    bool m_quitSignalled = false;
     bool m_sideBar = true;
     // The design places have been given to the client's controls.
     bool m_placed = false;
