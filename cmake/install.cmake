@@ -34,7 +34,7 @@ set(CPACK_PACKAGE_CONTACT "The Quillmere developers <quillmere@users.noreply.git
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Reader for long Chinese plain-text novels")
 set(CPACK_PACKAGE_DESCRIPTION
     "Quillmere reads long Chinese plain-text novels in GBK or UTF-8 page by page, follows a novel split into numbered files, remembers the place in every book and offers stealth reading in another window's title bar or a floating bar.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/quillmere/quillmere")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)

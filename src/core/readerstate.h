@@ -3,6 +3,7 @@
 // Flags are plain bools here; their written forms live with the settings.
 
 #include "core/document.h"
+#include "core/version.h"
 #include "core/windowhandle.h"
 
 #include <QString>
@@ -33,6 +34,6 @@ struct ReaderState {
     Document document;
 };
 
-inline const QString kAppTitle = QStringLiteral("Quillmere V1.8     制作：Kestrin");
+inline const QString kAppTitle = QStringLiteral("Quillmere V" QM_VERSION "     制作：Kestrin");
 
 } // namespace qm

@@ -2,6 +2,7 @@
 #include "mainwindowfixture.h"
 
 #include "core/readerstate.h"
+#include "core/version.h"
 #include "gui/controls/aerobutton.h"
 #include "gui/sidebar/folderlist.h"
 #include "textview/readingview.h"
@@ -35,7 +36,7 @@ class StartupTest : public MainWindowFixture
 TEST_F(StartupTest, FirstRunWithoutOptionsShowsTheHelpSentenceAndTheDefaults)
 {
     MainWindow &f = start();
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("Quillmere V1.8     制作：Kestrin"));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Quillmere V" QM_VERSION "     制作：Kestrin"));
     EXPECT_EQ(ui::plainView(f)->text(),
               QStringLiteral("为了更方便的使用本软件，请仔细阅读帮助说明，以了解更多特色功能."));
     EXPECT_TRUE(ui::plainView(f)->isLocked());

@@ -88,7 +88,7 @@ HistoryController::HistoryController(ReaderState &state_, QMenu *recentMenu, QWi
 
 QString HistoryController::filePath()
 {
-    return programFolder() + QStringLiteral("Lishi.ly");
+    return historyFolder() + QStringLiteral("Lishi.ly");
 }
 
 bool HistoryController::save()

@@ -91,6 +91,7 @@ private:
     void layoutClient();
     void toggleSideBar();
     void openWithDialog();
+    void showAbout();
     void openChosenFile();
     void dropFiles(const QStringList &paths);
     void pointSideBarAt(const QString &path);
@@ -123,7 +124,8 @@ private:
     QAction *pageButtonsAction, *sideBarAction, *stealthAction, *toTraditionalAction,
         *toSimplifiedAction, *textToolsAction, *settingsAction;
     std::array<QAction *, 7> novelSiteActions{};
-    QAction *helpContentsAction, *homepageAction, *previousFileAction, *nextFileAction;
+    QAction *helpContentsAction, *homepageAction, *aboutAction, *previousFileAction,
+        *nextFileAction;
     QAction *deleteFolderAction, *deleteFileAction, *fileManagerAction;
 
     // The client area: the side bar and the two views.
