@@ -21,7 +21,7 @@ install(FILES ${QM_ICONS}/${QM_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 # The PNGs are rendered from the SVG with rsvg-convert and kept in the tree, so
 # building needs no renderer.
-foreach(size 16 24 32 48 64 128 256)
+foreach(size ${QM_ICON_SIZES})
   install(FILES ${QM_ICONS}/${QM_APP_ID}-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME ${QM_APP_ID}.png)

@@ -105,6 +105,7 @@ TEST_F(StealthTest, TitleFeedOfAHundredCharactersInChunksOfThirty)
     EXPECT_TRUE(outOfSight(f));
     // The control strip: the two markers only.
     EXPECT_TRUE(ui::floatingBar(f)->isVisible());
+    EXPECT_EQ(ui::floatingBar(f)->windowIcon().cacheKey(), f.windowIcon().cacheKey());
     EXPECT_FALSE(ui::floatingBar(f)->handleLabel->isHidden());
     EXPECT_TRUE(ui::floatingBar(f)->lineOneLabel->isHidden());
     // A third of the screen in, its bottom a thirteenth of the screen up.

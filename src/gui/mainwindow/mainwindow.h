@@ -141,7 +141,7 @@ private:
     int writeBackTicks = 0;
     // Minutes left of the eye-rest countdown.
     qint16 reminderMinutesLeft = 0;
-    QIcon appIcon, hiddenStateIcon;
+    QIcon appIcon, standardIcon;
 
     bool m_shutdownDone = false;
     bool m_inShutdown = false;
