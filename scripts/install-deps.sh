@@ -10,7 +10,7 @@ PKGS=(
   fonts-noto-cjk
   libgtest-dev libbenchmark-dev
   xvfb xauth trayer x11-utils
-  dpkg-dev desktop-file-utils appstream librsvg2-bin
+  dpkg-dev desktop-file-utils appstream librsvg2-bin lintian
   "$@"
 )
 missing=()
