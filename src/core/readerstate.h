@@ -26,7 +26,7 @@ struct ReaderState {
     QString resumePath;
     QString savePath;
     QString folderPath;
-    qint32 splitPartSize = 0;
+    qint32 feedChunkSize = 0; // characters the stealth feed shows per step
     WindowHandle targetWindow = 0;
     QString targetTitle;
     // The document on screen. currentFile may name another path: one that

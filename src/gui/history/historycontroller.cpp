@@ -122,7 +122,7 @@ void HistoryController::load()
                              QFileInfo(historyCompanionPath(filePath())).fileName(),
                              QFileInfo(optionsFilePath()).fileName()});
     }
-    if (!FileExists(filePath()))
+    if (!pathExists(filePath()))
         return;
     bool whole = true;
     const QList<HistoryEntry> entries = readHistoryFile(filePath(), &whole);
