@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -51,6 +52,30 @@ ProgramFolders programFoldersFor(const QString &exeFolder, const QString &config
         return {exeDir, exeDir, FolderKind::Portable};
     return {withSlash(configHome) + QStringLiteral("quillmere/"),
             withSlash(dataHome) + QStringLiteral("quillmere/"), FolderKind::Installed};
+}
+
+void adoptEarlierFiles(const ProgramFolders &folders, const QString &exeFolder)
+{
+    if (folders.kind != FolderKind::Installed)
+        return;
+    const QString exeDir = withSlash(exeFolder);
+    const QString options = QStringLiteral("Options.ini");
+    if (!QFileInfo::exists(folders.settings + options) && QFileInfo(exeDir + options).isFile())
+        QFile::copy(exeDir + options, folders.settings + options);
+
+    const QString history = QStringLiteral("Lishi.ly");
+    const QString companion = QStringLiteral("Lishi.ly.paths");
+    if (QFileInfo::exists(folders.history + history))
+        return;
+    for (const QString &from : {exeDir, folders.settings}) {
+        if (from == folders.history || !QFileInfo(from + history).isFile())
+            continue;
+        // The companion belongs to its own Lishi.ly: both come from one place.
+        if (QFileInfo(from + companion).isFile())
+            QFile::copy(from + companion, folders.history + companion);
+        QFile::copy(from + history, folders.history + history);
+        return;
+    }
 }
 
 namespace

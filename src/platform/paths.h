@@ -37,6 +37,13 @@ struct ProgramFolders {
 ProgramFolders programFoldersFor(const QString &exeFolder, const QString &configHome,
                                  const QString &dataHome);
 
+// An installed reader that finds no settings or no history of its own takes
+// a copy of those an earlier version left: Options.ini from beside the
+// executable, Lishi.ly (with its Lishi.ly.paths) from beside the executable
+// or from the settings folder, where earlier versions kept both. Nothing is
+// moved or removed. Does nothing for a portable copy.
+void adoptEarlierFiles(const ProgramFolders &folders, const QString &exeFolder);
+
 // The folders of this run: decided once from the executable's folder and the
 // user's XDG folders, which are created when the reader is installed.
 // programFolder() is the settings folder; one reader runs per program folder.

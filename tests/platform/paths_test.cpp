@@ -109,6 +109,67 @@ TEST(ProgramFolders, AReadOnlyFolderIsPortableOnlyWhenItHoldsItsSettings)
         GTEST_SKIP() << "running as root: every folder may be written";
 }
 
+// An installed reader after an earlier version: it takes copies of the
+// settings and the history that version left, and never overwrites its own.
+TEST(ProgramFolders, AnInstalledReaderAdoptsWhatAnEarlierVersionLeft)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString bin = root.filePath(QStringLiteral("usr/bin"));
+    const ProgramFolders f = programFoldersFor(bin, root.filePath(QStringLiteral("config")),
+                                               root.filePath(QStringLiteral("data")));
+    ASSERT_EQ(f.kind, FolderKind::Installed);
+    QDir().mkpath(f.settings);
+    QDir().mkpath(f.history);
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const auto read = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    };
+    // The settings beside the program; the history both beside it and in
+    // the old settings folder: the one beside the program wins, with its
+    // own companion.
+    write(bin + QStringLiteral("/Options.ini"), "[OPTION]\r\nold=1\r\n");
+    write(bin + QStringLiteral("/Lishi.ly"), "bin history");
+    write(bin + QStringLiteral("/Lishi.ly.paths"), "bin companion");
+    write(f.settings + QStringLiteral("Lishi.ly"), "config history");
+    adoptEarlierFiles(f, bin);
+    EXPECT_EQ(read(f.settings + QStringLiteral("Options.ini")), "[OPTION]\r\nold=1\r\n");
+    EXPECT_EQ(read(f.history + QStringLiteral("Lishi.ly")), "bin history");
+    EXPECT_EQ(read(f.history + QStringLiteral("Lishi.ly.paths")), "bin companion");
+    // Copies: the old files stay where they were.
+    EXPECT_TRUE(QFileInfo::exists(bin + QStringLiteral("/Lishi.ly")));
+
+    // Its own files are never replaced.
+    write(bin + QStringLiteral("/Options.ini"), "newer elsewhere");
+    write(bin + QStringLiteral("/Lishi.ly"), "newer elsewhere");
+    adoptEarlierFiles(f, bin);
+    EXPECT_EQ(read(f.settings + QStringLiteral("Options.ini")), "[OPTION]\r\nold=1\r\n");
+    EXPECT_EQ(read(f.history + QStringLiteral("Lishi.ly")), "bin history");
+
+    // Only the old settings folder holds a history (no companion there).
+    QFile::remove(f.history + QStringLiteral("Lishi.ly"));
+    QFile::remove(f.history + QStringLiteral("Lishi.ly.paths"));
+    QFile::remove(bin + QStringLiteral("/Lishi.ly"));
+    adoptEarlierFiles(f, bin);
+    EXPECT_EQ(read(f.history + QStringLiteral("Lishi.ly")), "config history");
+    EXPECT_FALSE(QFileInfo::exists(f.history + QStringLiteral("Lishi.ly.paths")));
+
+    // A portable copy takes nothing from anywhere.
+    const QString own = root.filePath(QStringLiteral("portable"));
+    QDir().mkpath(own);
+    const ProgramFolders portable = programFoldersFor(own, root.filePath(QStringLiteral("c2")),
+                                                      root.filePath(QStringLiteral("d2")));
+    adoptEarlierFiles(portable, bin);
+    EXPECT_FALSE(QFileInfo::exists(own + QStringLiteral("/Lishi.ly")));
+    EXPECT_FALSE(QFileInfo::exists(own + QStringLiteral("/Options.ini")));
+}
+
 TEST(HelpText, ProgramFolderThenBesideTheProgramThenTheInstalledDataFolder)
 {
     QTemporaryDir root;
