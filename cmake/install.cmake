@@ -21,20 +21,42 @@ install(FILES ${QM_ICONS}/${QM_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 # The PNGs are rendered from the SVG with rsvg-convert and kept in the tree, so
 # building needs no renderer.
-foreach(size 16 24 32 48 64 128 256)
+foreach(size ${QM_ICON_SIZES})
   install(FILES ${QM_ICONS}/${QM_APP_ID}-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME ${QM_APP_ID}.png)
 endforeach()
+
+# The licence terms, the change log and the manual pages (English, and
+# Chinese for zh_CN locales), compressed as Debian wants them: gzip -9 without
+# a time stamp, so the same sources give the same package.
+find_program(QM_GZIP gzip REQUIRED)
+set(QM_DOC_BUILD ${CMAKE_BINARY_DIR}/doc)
+function(qm_gzipped source output)
+  configure_file(${source} ${QM_DOC_BUILD}/${output} @ONLY)
+  execute_process(COMMAND ${QM_GZIP} -9nf ${QM_DOC_BUILD}/${output} COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+qm_gzipped(${QM_DATA}/debian/changelog.in changelog)
+qm_gzipped(${QM_DATA}/man/quillmere.1.in man/quillmere.1)
+qm_gzipped(${QM_DATA}/man/zh_CN/quillmere.1.in man/zh_CN/quillmere.1)
+install(FILES ${QM_DATA}/debian/copyright ${QM_DOC_BUILD}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillmere)
+install(FILES ${QM_DOC_BUILD}/man/quillmere.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${QM_DOC_BUILD}/man/zh_CN/quillmere.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man1)
 
 # cpack -G DEB in the build folder gives quillmere_<version>_<arch>.deb.
 set(CPACK_PACKAGE_NAME quillmere)
 set(CPACK_PACKAGE_VENDOR "The Quillmere developers")
 set(CPACK_PACKAGE_CONTACT "The Quillmere developers <quillmere@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Reader for long Chinese plain-text novels")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Quillmere reads long Chinese plain-text novels in GBK or UTF-8 page by page, follows a novel split into numbered files, remembers the place in every book and offers stealth reading in another window's title bar or a floating bar.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/quillmere/quillmere")
+# The lines of the package's long description stay under 80 columns.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+       "Quillmere reads long Chinese plain-text novels in GBK or UTF-8 page by"
+       "page, follows a novel split into numbered files, remembers the place in"
+       "every book and offers stealth reading in another window's title bar or"
+       "a floating bar.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)

@@ -11,7 +11,7 @@ PKGS=(
   libgtest-dev libbenchmark-dev
   xvfb xauth trayer x11-utils
   dbus dbus-bin at-spi2-core
-  dpkg-dev desktop-file-utils appstream librsvg2-bin
+  dpkg-dev desktop-file-utils appstream librsvg2-bin lintian
   "$@"
 )
 missing=()

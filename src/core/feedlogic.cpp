@@ -32,7 +32,7 @@ std::optional<qint64> addThenSubtract(qint64 a, qint32 b, qint32 c)
     return result;
 }
 
-// feedPos - splitPartSize - 2; a negative caret is refused like one that leaves
+// feedPos - feedChunkSize - 2; a negative caret is refused like one that leaves
 // 32 bits.
 std::optional<qint64> caretBefore(qint64 feedPos, qint32 chunkSize)
 {

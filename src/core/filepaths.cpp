@@ -7,11 +7,9 @@
 namespace qm
 {
 
-short FileExists(const QString &path)
+bool pathExists(const QString &path)
 {
-    if (path.isEmpty())
-        return 0;
-    return QFileInfo::exists(path) ? -1 : 0;
+    return !path.isEmpty() && QFileInfo::exists(path);
 }
 
 QString folderOf(const QString &path)

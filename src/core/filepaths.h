@@ -6,8 +6,9 @@
 namespace qm
 {
 
-// -1 when the path names an existing file or folder, else 0.
-short FileExists(const QString &path);
+// True when the path names anything that exists, a file or a folder (as the
+// settings, history and series rules have always asked); false for "".
+bool pathExists(const QString &path);
 
 // Folder part of a path: everything up to and including the last "/"; empty
 // when there is none.

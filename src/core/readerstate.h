@@ -3,6 +3,7 @@
 // Flags are plain bools here; their written forms live with the settings.
 
 #include "core/document.h"
+#include "core/version.h"
 #include "core/windowhandle.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ struct ReaderState {
     QString resumePath;
     QString savePath;
     QString folderPath;
-    qint32 splitPartSize = 0;
+    qint32 feedChunkSize = 0; // characters the stealth feed shows per step
     WindowHandle targetWindow = 0;
     QString targetTitle;
     // The document on screen. currentFile may name another path: one that
@@ -33,6 +34,6 @@ struct ReaderState {
     Document document;
 };
 
-inline const QString kAppTitle = QStringLiteral("Quillmere V1.8     制作：Kestrin");
+inline const QString kAppTitle = QStringLiteral("Quillmere V" QM_VERSION "     制作：Kestrin");
 
 } // namespace qm

@@ -1,7 +1,7 @@
 #pragma once
 // One reader per program folder: the first start listens on a local socket
 // named after the folder and the user; a later start hands its command line
-// over and ends, so two readers never overwrite each other's historyMenu.ly and
+// over and ends, so two readers never overwrite each other's Lishi.ly and
 // Options.ini.
 
 #include <QByteArray>

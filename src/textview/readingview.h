@@ -119,6 +119,10 @@ public:
     std::unique_ptr<ViewStash> takeContent();
     void putBackContent(std::unique_ptr<ViewStash> stash);
 
+    // A page turn as Page Down and Page Up give it, without selecting.
+    void turnPageDown() { pageDown(false); }
+    void turnPageUp() { pageUp(false); }
+
     // Offset of the first character of the top line on screen, and
     // scrolling so that the line holding an offset is the top line.
     qint64 topPosition() const;

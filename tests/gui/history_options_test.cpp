@@ -1,5 +1,5 @@
 // Reading history and settings across runs of the main window, through the
-// real historyMenu.ly and Options.ini in a private program folder.
+// real Lishi.ly and Options.ini in a private program folder.
 #include "mainwindowfixture.h"
 
 #include "core/historyfile.h"

@@ -4,6 +4,7 @@
 // the window is really made active.)
 #include "mainwindowfixture.h"
 
+#include "core/version.h"
 #include "gui/controls/aerobutton.h"
 #include "textview/readingview.h"
 
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QTest>
 #include <QUrl>
 
 #include <functional>
@@ -39,6 +41,15 @@ void pressInWindow(int key)
 {
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     press(QApplication::focusWidget(), key);
+}
+
+// A key typed into the focused control as the window system delivers it, so
+// the window's shortcuts see it first.
+void typeInWindow(int key, Qt::KeyboardModifiers modifiers)
+{
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    settle();
 }
 
 QString focusName()
@@ -175,6 +186,63 @@ TEST_F(KeyboardFocusTest, ArrowsAndEnterInTheRecentListOpenTheRow)
         EXPECT_EQ(ui::historyMenu(f)->caption(1), oldest);
         EXPECT_EQ(focusName(), QStringLiteral("plainView"));
     }
+}
+
+// The desktop's usual keys, with the view holding the keyboard: Ctrl+O asks
+// for a file, F1 opens the help contents, Ctrl+Q leaves through the normal
+// exit (the unsaved-edit question included), and the about box names the
+// version, the licence and the homepage.
+TEST_F(KeyboardFocusTest, StandardKeysOpenHelpAndQuitAndTheAboutBoxSaysWhatThisIs)
+{
+    MainWindow &f = start();
+    ASSERT_NO_FATAL_FAILURE(activate(f));
+    ASSERT_EQ(focusName(), QStringLiteral("plainView"));
+
+    const QString small = novel(QStringLiteral("短篇.txt"), 20);
+    dialogs.openAnswers.push_back(small);
+    ASSERT_NO_FATAL_FAILURE(typeInWindow(Qt::Key_O, Qt::ControlModifier));
+    ASSERT_EQ(dialogs.openRequests.size(), 1);
+    EXPECT_EQ(f.state().currentFile, small);
+
+    auto *helpContents = f.findChild<QAction *>(QStringLiteral("helpContentsAction"));
+    ASSERT_NE(helpContents, nullptr);
+    int helpAsked = 0;
+    QObject::connect(helpContents, &QAction::triggered, [&helpAsked] { ++helpAsked; });
+    ASSERT_NO_FATAL_FAILURE(typeInWindow(Qt::Key_F1, Qt::NoModifier));
+    EXPECT_EQ(helpAsked, 1);
+
+    auto *about = f.findChild<QAction *>(QStringLiteral("aboutAction"));
+    ASSERT_NE(about, nullptr);
+    auto *helpMenu = f.findChild<QMenu *>(QStringLiteral("helpMenu"));
+    ASSERT_NE(helpMenu, nullptr);
+    EXPECT_TRUE(helpMenu->actions().contains(about));
+    EXPECT_EQ(about->text(), QStringLiteral("关于 Quillmere"));
+    const qsizetype before = dialogs.messages.size();
+    about->trigger();
+    ASSERT_EQ(dialogs.messages.size(), before + 1);
+    const MessageRequest &box = dialogs.messages.last();
+    EXPECT_EQ(box.title, QStringLiteral("关于 Quillmere"));
+    EXPECT_TRUE(box.text.contains(QStringLiteral("Quillmere " QM_VERSION)))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("GPL-3.0-or-later")));
+    EXPECT_TRUE(box.text.contains(QStringLiteral(QM_HOMEPAGE)));
+
+    // An edited text: the quit key asks about saving first, as 退出 does.
+    ui::saveAction(f)->setVisible(true); // editing on
+    f.state().document.changed = true;
+    dialogs.messageAnswers.push_back(MsgResult::Cancel);
+    int closed = 0;
+    QObject::connect(&f, &MainWindow::closed, [&closed] { ++closed; });
+    const qsizetype asked = dialogs.messages.size();
+    ASSERT_NO_FATAL_FAILURE(typeInWindow(Qt::Key_Q, Qt::ControlModifier));
+    ASSERT_EQ(dialogs.messages.size(), asked + 1);
+    EXPECT_EQ(dialogs.messages.last().text, QStringLiteral("文件已修改。\r\n\r\n是否保存文件？"));
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(f.isVisible());
+    dialogs.messageAnswers.push_back(MsgResult::No);
+    ASSERT_NO_FATAL_FAILURE(typeInWindow(Qt::Key_Q, Qt::ControlModifier));
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(f.isVisible());
 }
 
 } // namespace

@@ -176,7 +176,10 @@ TEST_F(NavigationTest, NextPageAtTheEndOpensTheNextFile)
     }
 }
 
-TEST_F(NavigationTest, PageKeyActsAfterTheHandlerRecordedEndMark)
+// The page buttons turn the page before their click returns; the end mark
+// and the recorded caret are the caret before the turn, as a page key
+// records it.
+TEST_F(NavigationTest, PageButtonsTurnAtOnceAndMarkTheCaretBeforeTheTurn)
 {
     MainWindow &f = start();
     ui::documentLoader(f)->openDocument(
@@ -184,20 +187,26 @@ TEST_F(NavigationTest, PageKeyActsAfterTheHandlerRecordedEndMark)
     ui::plainView(f)->setCaret(0);
     ui::nextPageButton(f)->click();
     EXPECT_EQ(ui::navigation(f)->endMark(), 0);
-    EXPECT_EQ(ui::plainView(f)->caret(), 0); // queued, not yet handled
-    settle();
+    EXPECT_EQ(f.state().recordedCaret, 0);
     const qint64 down = ui::plainView(f)->caret();
     EXPECT_GT(down, 0);
     ui::nextPageButton(f)->click();
-    settle();
     const qint64 twice = ui::plainView(f)->caret();
     EXPECT_GT(twice, down);
     EXPECT_EQ(ui::navigation(f)->endMark(), down);
+    EXPECT_EQ(f.state().recordedCaret, down);
+    // Nothing is left queued to turn a page again.
+    settle();
+    EXPECT_EQ(ui::plainView(f)->caret(), twice);
 
     ui::previousPageButton(f)->click();
     EXPECT_EQ(ui::navigation(f)->endMark(), twice);
-    settle();
+    EXPECT_EQ(f.state().recordedCaret, twice);
     EXPECT_LT(ui::plainView(f)->caret(), twice);
+    // The same turn as the key gives: Page Down from here comes back.
+    const qint64 up = ui::plainView(f)->caret();
+    press(ui::plainView(f), Qt::Key_PageDown);
+    EXPECT_EQ(ui::plainView(f)->caret(), twice);
 }
 
 TEST_F(NavigationTest, UnmovedPageDownThenNextPageOpensTheNextFile)

@@ -2,6 +2,7 @@
 #include "mainwindowfixture.h"
 
 #include "core/readerstate.h"
+#include "core/version.h"
 #include "gui/controls/aerobutton.h"
 #include "gui/sidebar/folderlist.h"
 #include "textview/readingview.h"
@@ -12,6 +13,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,7 +37,7 @@ class StartupTest : public MainWindowFixture
 TEST_F(StartupTest, FirstRunWithoutOptionsShowsTheHelpSentenceAndTheDefaults)
 {
     MainWindow &f = start();
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("Quillmere V1.8     制作：Kestrin"));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Quillmere V" QM_VERSION "     制作：Kestrin"));
     EXPECT_EQ(ui::plainView(f)->text(),
               QStringLiteral("为了更方便的使用本软件，请仔细阅读帮助说明，以了解更多特色功能."));
     EXPECT_TRUE(ui::plainView(f)->isLocked());
@@ -60,6 +62,36 @@ TEST_F(StartupTest, FirstRunWithoutOptionsShowsTheHelpSentenceAndTheDefaults)
     EXPECT_TRUE(ui::stealthPanel(f)->isHidden());
     EXPECT_EQ(ui::folderList(f)->path(), QDir::cleanPath(specialFolderPath(5)));
     EXPECT_EQ(f.palette().color(QPalette::Window), QColor(220, 240, 250));
+}
+
+// The window, and with it the tray and the floating bar, shows the icon the
+// install puts into the icon theme; "使用透明图标" (icorgb) still chooses the
+// other, built-in picture.
+TEST_F(StartupTest, TheWindowShowsTheInstalledApplicationIcon)
+{
+    const auto image = [](const QIcon &icon, int size) {
+        return icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    // Through a QIcon as well, so both pictures are converted alike.
+    const auto installed = [&image](int size) {
+        return image(
+            QIcon(QStringLiteral(QM_SOURCE_DATA "/icons/io.github.quillmere.Quillmere-%1.png")
+                      .arg(size)),
+            size);
+    };
+    {
+        MainWindow &f = start();
+        for (int size : {16, 32, 64}) {
+            ASSERT_FALSE(installed(size).isNull()) << size;
+            EXPECT_EQ(image(f.windowIcon(), size), installed(size)) << size;
+        }
+        ASSERT_TRUE(quit());
+    }
+    writeGbk(programFile(QStringLiteral("Options.ini")),
+             QStringLiteral("[OPTION]\r\nicorgb=True\r\n"));
+    MainWindow &f = start();
+    EXPECT_FALSE(f.windowIcon().isNull());
+    EXPECT_NE(image(f.windowIcon(), 32), installed(32));
 }
 
 TEST_F(StartupTest, MenuBarHoldsEveryMenuInOrder)

@@ -105,6 +105,7 @@ TEST_F(StealthTest, TitleFeedOfAHundredCharactersInChunksOfThirty)
     EXPECT_TRUE(outOfSight(f));
     // The control strip: the two markers only.
     EXPECT_TRUE(ui::floatingBar(f)->isVisible());
+    EXPECT_EQ(ui::floatingBar(f)->windowIcon().cacheKey(), f.windowIcon().cacheKey());
     EXPECT_FALSE(ui::floatingBar(f)->handleLabel->isHidden());
     EXPECT_TRUE(ui::floatingBar(f)->lineOneLabel->isHidden());
     // A third of the screen in, its bottom a thirteenth of the screen up.
@@ -744,7 +745,7 @@ TEST_F(StealthTest, ParameterFieldsThroughTheirKeysAndButtons)
     ui::chunkSizeField(f)->setText(QStringLiteral("30"));
     press(ui::chunkSizeField(f), Qt::Key_Up);
     EXPECT_EQ(ui::chunkSizeField(f)->text(), QStringLiteral("34"));
-    EXPECT_EQ(f.state().splitPartSize, 34);
+    EXPECT_EQ(f.state().feedChunkSize, 34);
     press(ui::chunkSizeField(f), Qt::Key_Down);
     press(ui::chunkSizeField(f), Qt::Key_Down);
     EXPECT_EQ(ui::chunkSizeField(f)->text(), QStringLiteral("26"));
@@ -761,13 +762,13 @@ TEST_F(StealthTest, ParameterFieldsThroughTheirKeysAndButtons)
     EXPECT_EQ(ui::chunkSizeField(f)->text(), QStringLiteral("3"));
     press(ui::chunkSizeField(f), Qt::Key_1, QStringLiteral("1"));
     EXPECT_EQ(ui::chunkSizeField(f)->text(), QStringLiteral("31"));
-    EXPECT_EQ(f.state().splitPartSize, 30);
+    EXPECT_EQ(f.state().feedChunkSize, 30);
     press(ui::chunkSizeField(f), Qt::Key_Backspace, QStringLiteral("\b"));
     press(ui::chunkSizeField(f), Qt::Key_Backspace, QStringLiteral("\b"));
     EXPECT_EQ(ui::chunkSizeField(f)->text(), QString());
-    EXPECT_EQ(f.state().splitPartSize, 2); // "3" gave 2; an empty field changes nothing
+    EXPECT_EQ(f.state().feedChunkSize, 2); // "3" gave 2; an empty field changes nothing
     press(ui::chunkSizeField(f), Qt::Key_7, QStringLiteral("7"));
-    EXPECT_EQ(f.state().splitPartSize, 6);
+    EXPECT_EQ(f.state().feedChunkSize, 6);
 }
 
 TEST_F(StealthTest, IntervalsATimerCannotTakeAreRefused)

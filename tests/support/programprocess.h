@@ -5,6 +5,8 @@
 
 #include "x11windows.h"
 
+#include "core/version.h"
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -17,7 +19,7 @@
 namespace qm::test
 {
 
-inline const QString kAppTitle = QStringLiteral("Quillmere V1.8     制作：Kestrin");
+inline const QString kAppTitle = QStringLiteral("Quillmere V" QM_VERSION "     制作：Kestrin");
 
 class ProgramProcessTest : public ::testing::Test, protected X11Client
 {

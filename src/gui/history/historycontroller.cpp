@@ -89,7 +89,7 @@ HistoryController::HistoryController(ReaderState &state_, QMenu *recentMenu, QWi
 
 QString HistoryController::filePath()
 {
-    return programFolder() + QStringLiteral("Lishi.ly");
+    return historyFolder() + QStringLiteral("Lishi.ly");
 }
 
 bool HistoryController::save()
@@ -123,7 +123,7 @@ void HistoryController::load()
                              QFileInfo(historyCompanionPath(filePath())).fileName(),
                              QFileInfo(optionsFilePath()).fileName()});
     }
-    if (!FileExists(filePath()))
+    if (!pathExists(filePath()))
         return;
     bool whole = true;
     const QList<HistoryEntry> entries = readHistoryFile(filePath(), &whole);

@@ -50,7 +50,7 @@ void DocumentLoader::reportUnreadable(const QString &path, ReadError error)
 
 DocumentLoader::Opened DocumentLoader::openDocument(const QString &path, IfMissing ifMissing)
 {
-    if (!FileExists(path)) {
+    if (!pathExists(path)) {
         if (ifMissing == IfMissing::Report) {
             reportUnreadable(path, ReadError::Missing);
             return Opened::Unreadable;

@@ -46,9 +46,15 @@ QIcon builtInIcon()
 {
     return drawIcon(QColor(46, 110, 170), QColor(250, 250, 240));
 }
-QIcon hiddenIcon()
+QIcon applicationIcon()
 {
-    return drawIcon(QColor(70, 140, 90), QColor(245, 250, 245));
+    // The same pictures the install puts into the icon theme, so the window
+    // shows the icon of the menu entry wherever the program runs from.
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/io.github.quillmere.Quillmere-%1.png").arg(size),
+                     QSize(size, size));
+    return icon;
 }
 
 } // namespace qm

@@ -119,6 +119,7 @@ private:
     void layoutClient();
     void toggleSideBar();
     void openWithDialog();
+    void showAbout();
     void openChosenFile();
     void dropFiles(const QStringList &paths);
     void pointSideBarAt(const QString &path);
@@ -167,7 +168,8 @@ private:
     QAction *pageButtonsAction, *sideBarAction, *stealthAction, *toTraditionalAction,
         *toSimplifiedAction, *textToolsAction, *settingsAction;
     std::array<QAction *, 7> novelSiteActions{};
-    QAction *helpContentsAction, *homepageAction, *previousFileAction, *nextFileAction;
+    QAction *helpContentsAction, *homepageAction, *aboutAction, *previousFileAction,
+        *nextFileAction;
     QAction *deleteFolderAction, *deleteFileAction, *fileManagerAction;
 
     // The client area: the side bar and the two views.
@@ -179,7 +181,7 @@ private:
     FolderList *folderList;
     FileList *fileList;
     AeroButton *sideBarToggle;
-    QIcon appIcon, hiddenStateIcon;
+    QIcon appIcon, standardIcon;
 
     // Command lines handed over while long work ran, oldest first.
     QStringList m_waitingHandOvers;

@@ -11,8 +11,6 @@
 #include "textview/readingview.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QKeyEvent>
 
 namespace qm
 {
@@ -24,13 +22,6 @@ constexpr int kPageWidth = 1455;
 constexpr int kPageRest = 190; // the strip of a resting page button that shows
 constexpr int kPageGap = 190;
 const QString kRestCaption = QStringLiteral("◆");
-
-// The page keystroke is queued: the view turns the page once the current
-// handler has returned, exactly as if the user had pressed the key.
-void postPageKey(ReadingView *view, int key)
-{
-    QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
-}
 
 AeroButton *pageButton(QWidget *parent, const char *name, const QString &caption)
 {
@@ -93,26 +84,29 @@ void Navigation::nextPage()
         stepSeries(1);
         return;
     }
-    postPageKey(view, Qt::Key_PageDown);
-    // The key has not acted yet: this records the caret before the turn.
-    view = loader.visibleView();
-    view->setFocus();
-    m_endMark = view->caret();
+    turnPage(view, &ReadingView::turnPageDown);
 }
 
 void Navigation::previousPage()
 {
     ReadingView *view = loader.visibleView();
     view->setFocus();
-    postPageKey(view, Qt::Key_PageUp);
-    view = loader.visibleView();
-    view->setFocus();
+    turnPage(view, &ReadingView::turnPageUp);
+}
+
+void Navigation::turnPage(ReadingView *view, void (ReadingView::*turn)())
+{
+    // The caret before the turn is what a page key records (the view's key
+    // handling does) and what the button keeps as its end mark: "下一页"
+    // steps on to the next file when the caret is still there next time.
+    state.recordedCaret = view->caret();
     m_endMark = view->caret();
+    (view->*turn)();
 }
 
 void Navigation::stepSeries(int step)
 {
-    if (FileExists(state.currentFile))
+    if (pathExists(state.currentFile))
         emit historyRefreshWanted();
     state.currentFile = trimBlanks(state.currentFile);
     QStringList captions;
@@ -120,7 +114,7 @@ void Navigation::stepSeries(int step)
     for (int k = 1; k < history.count(); ++k)
         captions.append(history.caption(k));
     const StepTarget target = findStepTarget(state.currentFile, step, captions,
-                                             [](const QString &p) { return FileExists(p) != 0; });
+                                             [](const QString &p) { return pathExists(p); });
     switch (target.kind) {
     case StepTarget::Kind::History:
         // The history entry opens with the caret it was left at.

@@ -74,6 +74,7 @@ signals:
 private:
     void wireHover();
     void focusView();
+    void turnPage(ReadingView *view, void (ReadingView::*turn)());
 
     ReaderState &state;
     DocumentLoader &loader;

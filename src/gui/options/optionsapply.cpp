@@ -223,7 +223,7 @@ void loadOptions(const OptionTargets &t, const QString &iniPath)
 bool saveOptions(const OptionTargets &t, const QString &iniPath)
 {
     ProfileFile file(iniPath);
-    writeOptions(file, collectOptions(t), FileExists(t.state->currentFile));
+    writeOptions(file, collectOptions(t), pathExists(t.state->currentFile));
     return file.save();
 }
 

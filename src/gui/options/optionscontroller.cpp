@@ -18,7 +18,7 @@ OptionsController::OptionsController(const OptionTargets &targets, QObject *pare
 
 bool OptionsController::load()
 {
-    if (!FileExists(optionsFilePath())) {
+    if (!pathExists(optionsFilePath())) {
         applyDefaults(t);
         return false;
     }
@@ -26,7 +26,7 @@ bool OptionsController::load()
     ReaderState &state = *t.state;
     if (state.restMinutes < 0)
         state.restMinutes = 0;
-    if (!FileExists(trimBlanks(state.iconFile)))
+    if (!pathExists(trimBlanks(state.iconFile)))
         state.iconFile.clear();
     return true;
 }

@@ -144,7 +144,7 @@ void StealthController::restoreTargetTitle()
 
 void StealthController::leaveCaretBeforeLastChunk()
 {
-    const auto caret = feed::stopCaret(m_feedPos, state.splitPartSize);
+    const auto caret = feed::stopCaret(m_feedPos, state.feedChunkSize);
     if (!caret)
         return;
     // The place is the reading position too, so the history keeps it.
@@ -193,7 +193,7 @@ void StealthController::startFeed()
     // Values a field gives that no chunk or timer can take keep the
     // previous ones.
     if (const auto size = feed::chunkSize(m_chunkSizeField->text()))
-        state.splitPartSize = *size;
+        state.feedChunkSize = *size;
     if (const auto ms = feed::intervalMs(m_intervalField->text()))
         m_intervalMs = *ms;
     setFeedRunning(true);
@@ -217,7 +217,7 @@ void StealthController::feedStep()
 {
     const WindowHandle previous = state.targetWindow;
     const feed::Target to = target();
-    const feed::Step s = feed::step(m_feedText, m_feedPos, state.splitPartSize, to, m_feedChunk);
+    const feed::Step s = feed::step(m_feedText, m_feedPos, state.feedChunkSize, to, m_feedChunk);
     m_feedChunk = s.chunk;
     if (s.finished) {
         finishFeed();
@@ -343,7 +343,7 @@ void StealthController::intervalUp()
 void StealthController::chunkSizeEdited()
 {
     if (const auto size = feed::chunkSizeAfterEdit(m_chunkSizeField->text()))
-        state.splitPartSize = *size;
+        state.feedChunkSize = *size;
 }
 
 void StealthController::intervalEdited()

@@ -301,7 +301,7 @@ QList<int> TextToolsWindow::chosenRows() const
 
 void TextToolsWindow::open()
 {
-    if (m_links.state && FileExists(m_links.state->currentFile)) {
+    if (m_links.state && pathExists(m_links.state->currentFile)) {
         const QString file = m_links.state->currentFile;
         m_driveList->setDrive(file);
         m_folderList->setPath(folderOf(file));
