@@ -204,7 +204,6 @@ TEST_F(NavigationTest, PageButtonsTurnAtOnceAndMarkTheCaretBeforeTheTurn)
     EXPECT_EQ(f.state().recordedCaret, twice);
     EXPECT_LT(ui::plainView(f)->caret(), twice);
     // The same turn as the key gives: Page Down from here comes back.
-    const qint64 up = ui::plainView(f)->caret();
     press(ui::plainView(f), Qt::Key_PageDown);
     EXPECT_EQ(ui::plainView(f)->caret(), twice);
 }

@@ -342,7 +342,7 @@ void SettingsDialog::fill()
     m_lockBox->setEnabled(!editing);
     m_arrowKeysBox->setEnabled(!editing);
 
-    const bool icon = !state.iconFile.isEmpty() && FileExists(state.iconFile);
+    const bool icon = !state.iconFile.isEmpty() && pathExists(state.iconFile);
     m_customIconBox->setChecked(icon);
     if (icon) {
         showIcon(QIcon(state.iconFile));

@@ -51,7 +51,7 @@ void WebCommands::openAddress(const QString &address)
 bool WebCommands::openHelp()
 {
     const QString path = helpTextPath();
-    if (!FileExists(path))
+    if (!pathExists(path))
         return false;
     m_state.recordedCaret = m_loader.visibleView()->caret();
     if (m_loader.openDocument(path) != DocumentLoader::Opened::Shown)
