@@ -475,19 +475,32 @@ CharsetGuesser g_guesser = nullptr;
 // The first bytes are enough to tell the kind of a whole novel.
 constexpr qsizetype kSampleSize = 64 * 1024;
 
+std::optional<Encoding> utf16ByCjkUnits(QByteArrayView sample);
+
 std::optional<Encoding> utf16ByNulBytes(QByteArrayView sample)
 {
-    qsizetype even = 0, odd = 0;
+    // Line breaks tell the byte order: CR and LF read in the wrong order are
+    // U+0D00 and U+0A00, which no Chinese text holds.
+    qsizetype leBreaks = 0, beBreaks = 0, even = 0, odd = 0;
     const qsizetype n = sample.size() & ~qsizetype(1);
     for (qsizetype i = 0; i < n; i += 2) {
-        even += sample[i] == '\0';
-        odd += sample[i + 1] == '\0';
+        const char a = sample[i], b = sample[i + 1];
+        leBreaks += b == '\0' && (a == '\r' || a == '\n');
+        beBreaks += a == '\0' && (b == '\r' || b == '\n');
+        even += a == '\0';
+        odd += b == '\0';
     }
-    // ASCII in UTF-16 has its zero in the high byte; a CJK character has one
-    // there only when its low byte is zero (U+4E00 "一"), one in 256.
-    if (odd > 4 * even)
+    if (leBreaks > beBreaks)
         return Encoding::Utf16LeNoBom;
-    if (even > 4 * odd)
+    if (beBreaks > leBreaks)
+        return Encoding::Utf16BeNoBom;
+    if (const auto cjk = utf16ByCjkUnits(sample))
+        return cjk;
+    // ASCII has its zero in the high byte; a CJK character only when its low
+    // byte is zero (U+4E00 "一").
+    if (odd > 2 * even)
+        return Encoding::Utf16LeNoBom;
+    if (even > 2 * odd)
         return Encoding::Utf16BeNoBom;
     return std::nullopt;
 }
