@@ -6,6 +6,7 @@ PKGS=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   libopencc-dev libopencc-data opencc
+  libuchardet-dev
   libx11-dev libxext-dev
   fonts-noto-cjk
   libgtest-dev libbenchmark-dev

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 namespace qm::codepage
 {
@@ -336,24 +337,26 @@ QString fromUtf8Text(QByteArrayView bytes)
 
 QString fromUtf16(QByteArrayView bytes, bool bigEndian)
 {
-    if (bytes.size() < 2)
-        return {};
-    const qsizetype units = (bytes.size() - 2) / 2;
+    const qsizetype units = bytes.size() / 2;
     QString text(units, Qt::Uninitialized);
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data()) + 2;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    char16_t *o = reinterpret_cast<char16_t *>(text.data());
     for (qsizetype i = 0; i < units; ++i, p += 2)
-        text[i] = QChar(bigEndian ? char16_t(p[0] << 8 | p[1]) : char16_t(p[1] << 8 | p[0]));
-    if ((bytes.size() - 2) % 2)
+        o[i] = bigEndian ? char16_t(p[0] << 8 | p[1]) : char16_t(p[1] << 8 | p[0]);
+    if (bytes.size() % 2)
         text += QChar::ReplacementCharacter; // a lone last byte
     return text;
 }
 
-QByteArray toUtf16(QStringView text, bool bigEndian)
+QByteArray toUtf16(QStringView text, bool bigEndian, bool mark)
 {
-    QByteArray bytes(2 + text.size() * 2, Qt::Uninitialized);
+    const qsizetype start = mark ? 2 : 0;
+    QByteArray bytes(start + text.size() * 2, Qt::Uninitialized);
     auto *p = reinterpret_cast<unsigned char *>(bytes.data());
-    *p++ = bigEndian ? 0xFE : 0xFF;
-    *p++ = bigEndian ? 0xFF : 0xFE;
+    if (mark) {
+        *p++ = bigEndian ? 0xFE : 0xFF;
+        *p++ = bigEndian ? 0xFF : 0xFE;
+    }
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         *p++ = bigEndian ? uchar(u >> 8) : uchar(u & 0xFF);
@@ -361,22 +364,306 @@ QByteArray toUtf16(QStringView text, bool bigEndian)
     }
     return bytes;
 }
+
+// kBig5 and kBig5Combined, made by tools/gen_big5_table.py.
+#include "core/big5_table.inc"
+
+constexpr unsigned kBig5Columns = 157;
+constexpr std::uint32_t kCombinedMark = 0xFFFF0000u;
+
+// The table cell of a lead and trail byte, or -1 when no pair starts so.
+long big5Cell(unsigned char lead, unsigned char trail)
+{
+    if (lead < 0x81 || lead > 0xFE)
+        return -1;
+    long col;
+    if (trail >= 0x40 && trail <= 0x7E)
+        col = trail - 0x40;
+    else if (trail >= 0xA1 && trail <= 0xFE)
+        col = trail - 0xA1 + 63;
+    else
+        return -1;
+    return long(lead - 0x81) * kBig5Columns + col;
+}
+
+// One table lookup a pair, as the GBK decoder does, so a BIG5 novel costs
+// what a GBK one costs.
+QString decodeBig5(QByteArrayView bytes, bool *allValid = nullptr)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = p + bytes.size();
+    QString text(bytes.size(), Qt::Uninitialized); // never more units than bytes
+    char16_t *const first = reinterpret_cast<char16_t *>(text.data());
+    char16_t *o = first;
+    bool valid = true;
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            *o++ = b;
+            ++p;
+            continue;
+        }
+        const long cell = end - p >= 2 ? big5Cell(b, p[1]) : -1;
+        const std::uint32_t u = cell >= 0 ? kBig5[cell] : 0;
+        if (u == 0) {
+            *o++ = kReplacement;
+            valid = false;
+            ++p;
+            continue;
+        }
+        p += 2;
+        if (u >= kCombinedMark) {
+            *o++ = kBig5Combined[u & 0xFFFF][0];
+            *o++ = kBig5Combined[u & 0xFFFF][1];
+        } else if (u > 0xFFFF) {
+            *o++ = QChar::highSurrogate(u);
+            *o++ = QChar::lowSurrogate(u);
+        } else {
+            *o++ = char16_t(u);
+        }
+    }
+    text.truncate(o - first);
+    if (allValid)
+        *allValid = valid;
+    return text;
+}
+
+QByteArray encodeBig5(QStringView text)
+{
+    // Built once: the standard Big5 area (lead A1..FE) first, so a character
+    // that HKSCS repeats lower down keeps its usual code.
+    static const std::unordered_map<char32_t, std::uint16_t> reverse = [] {
+        std::unordered_map<char32_t, std::uint16_t> map;
+        for (unsigned pass = 0; pass < 2; ++pass) {
+            for (unsigned row = 0; row < 126; ++row) {
+                if ((row + 0x81 >= 0xA1) != (pass == 0))
+                    continue;
+                for (unsigned col = 0; col < kBig5Columns; ++col) {
+                    const std::uint32_t u = kBig5[row * kBig5Columns + col];
+                    if (u == 0 || u >= kCombinedMark)
+                        continue;
+                    const unsigned trail = col < 63 ? col + 0x40 : col - 63 + 0xA1;
+                    map.emplace(char32_t(u), std::uint16_t((row + 0x81) << 8 | trail));
+                }
+            }
+        }
+        return map;
+    }();
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        if (c < 0x80) {
+            bytes += char(c);
+            continue;
+        }
+        const auto it = reverse.find(c);
+        if (it == reverse.end()) {
+            bytes += '?';
+            continue;
+        }
+        bytes += char(it->second >> 8);
+        bytes += char(it->second & 0xFF);
+    }
+    return bytes;
+}
+
+CharsetGuesser g_guesser = nullptr;
+
+// The first bytes are enough to tell the kind of a whole novel.
+constexpr qsizetype kSampleSize = 64 * 1024;
+
+std::optional<Encoding> utf16ByCjkUnits(QByteArrayView sample);
+
+std::optional<Encoding> utf16ByNulBytes(QByteArrayView sample)
+{
+    // Line breaks tell the byte order: CR and LF read in the wrong order are
+    // U+0D00 and U+0A00, which no Chinese text holds.
+    qsizetype leBreaks = 0, beBreaks = 0, even = 0, odd = 0;
+    const qsizetype n = sample.size() & ~qsizetype(1);
+    for (qsizetype i = 0; i < n; i += 2) {
+        const char a = sample[i], b = sample[i + 1];
+        leBreaks += b == '\0' && (a == '\r' || a == '\n');
+        beBreaks += a == '\0' && (b == '\r' || b == '\n');
+        even += a == '\0';
+        odd += b == '\0';
+    }
+    if (leBreaks > beBreaks)
+        return Encoding::Utf16LeNoBom;
+    if (beBreaks > leBreaks)
+        return Encoding::Utf16BeNoBom;
+    if (const auto cjk = utf16ByCjkUnits(sample))
+        return cjk;
+    // ASCII has its zero in the high byte; a CJK character only when its low
+    // byte is zero (U+4E00 "一").
+    if (odd > 2 * even)
+        return Encoding::Utf16LeNoBom;
+    if (even > 2 * odd)
+        return Encoding::Utf16BeNoBom;
+    return std::nullopt;
+}
+
+bool isCjkUnit(char16_t u)
+{
+    return (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3400 && u <= 0x4DBF) ||
+           (u >= 0x3000 && u <= 0x303F) || (u >= 0xFF00 && u <= 0xFFEF) ||
+           (u >= 0x2000 && u <= 0x206F);
+}
+
+std::optional<Encoding> utf16ByCjkUnits(QByteArrayView sample)
+{
+    const qsizetype units = sample.size() / 2;
+    if (units < 8)
+        return std::nullopt;
+    qsizetype le = 0, be = 0;
+    const auto *p = reinterpret_cast<const unsigned char *>(sample.data());
+    for (qsizetype i = 0; i < units; ++i, p += 2) {
+        le += isCjkUnit(char16_t(p[1] << 8 | p[0]));
+        be += isCjkUnit(char16_t(p[0] << 8 | p[1]));
+    }
+    if (le * 10 >= units * 9 && be * 2 < units)
+        return Encoding::Utf16LeNoBom;
+    if (be * 10 >= units * 9 && le * 2 < units)
+        return Encoding::Utf16BeNoBom;
+    return std::nullopt;
+}
+
+bool isAsciiLetter(unsigned char b)
+{
+    return (b | 0x20) >= 'a' && (b | 0x20) <= 'z';
+}
+
+// Valid UTF-8 that is more likely GBK: only two-byte sequences, each in the
+// GB2312 ideograph rows when read as GBK (lead C2..DF, trail A1..BF), and no
+// single one standing beside a Latin letter the way "é" stands in "café".
+bool readsAsGbkChinese(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    bool any = false;
+    qsizetype i = 0;
+    while (i < n) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < n && p[i] >= 0x80) {
+            if (p[i] < 0xC2 || p[i] > 0xDF || i + 1 >= n || p[i + 1] < 0xA1)
+                return false;
+            i += 2;
+        }
+        const bool alone = i - start == 2;
+        if (alone && ((start > 0 && isAsciiLetter(p[start - 1])) || (i < n && isAsciiLetter(p[i]))))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+bool namesBig5(const QByteArray &guess)
+{
+    return guess.toUpper().startsWith("BIG5");
+}
+
 } // namespace
 
+void setCharsetGuesser(CharsetGuesser guess)
+{
+    g_guesser = guess;
+}
+
 Encoding detect(QByteArrayView bytes)
+{
+    return detect(bytes, g_guesser);
+}
+
+Encoding detect(QByteArrayView bytes, CharsetGuesser guess)
 {
     // Neither mark can start GBK text (0xFF is no GBK byte, 0xFE 0xFF no pair).
     if (startsWith(bytes, '\xFF', '\xFE'))
         return Encoding::Utf16Le;
     if (startsWith(bytes, '\xFE', '\xFF'))
         return Encoding::Utf16Be;
+    const QByteArrayView sample = bytes.first(std::min(bytes.size(), kSampleSize));
+    if (sample.contains('\0')) {
+        if (const auto utf16 = utf16ByNulBytes(sample))
+            return *utf16;
+    }
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     bool nonAscii = false;
-    if (!isValidUtf8(p, p + bytes.size(), &nonAscii))
-        return Encoding::Ansi;
-    if (hasBom(bytes))
-        return Encoding::Utf8Bom;
-    return nonAscii ? Encoding::Utf8 : Encoding::Ansi;
+    if (isValidUtf8(p, p + bytes.size(), &nonAscii)) {
+        if (hasBom(bytes))
+            return Encoding::Utf8Bom;
+        if (!nonAscii || readsAsGbkChinese(bytes))
+            return Encoding::Ansi;
+        return Encoding::Utf8;
+    }
+    if (const auto utf16 = utf16ByCjkUnits(sample))
+        return *utf16;
+    if (guess && namesBig5(guess(sample))) {
+        // A character cut at the end of the sample is no fault of the text.
+        const QByteArrayView whole = sample.size() < bytes.size() ? sample.chopped(1) : sample;
+        bool valid = false;
+        decodeBig5(whole, &valid);
+        if (valid)
+            return Encoding::Big5;
+    }
+    return Encoding::Ansi;
+}
+
+Encoding withMarkOf(QByteArrayView bytes, Encoding chosen)
+{
+    switch (chosen) {
+    case Encoding::Utf8:
+    case Encoding::Utf8Bom:
+        return hasBom(bytes) ? Encoding::Utf8Bom : Encoding::Utf8;
+    case Encoding::Utf16Le:
+    case Encoding::Utf16LeNoBom:
+        return startsWith(bytes, '\xFF', '\xFE') ? Encoding::Utf16Le : Encoding::Utf16LeNoBom;
+    case Encoding::Utf16Be:
+    case Encoding::Utf16BeNoBom:
+        return startsWith(bytes, '\xFE', '\xFF') ? Encoding::Utf16Be : Encoding::Utf16BeNoBom;
+    case Encoding::Ansi:
+    case Encoding::Gb18030:
+    case Encoding::Big5:
+        break;
+    }
+    return chosen;
+}
+
+QString encodingName(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Ansi:
+        return QStringLiteral("GBK");
+    case Encoding::Gb18030:
+        return QStringLiteral("GB18030");
+    case Encoding::Big5:
+        return QStringLiteral("BIG5");
+    case Encoding::Utf8:
+    case Encoding::Utf8Bom:
+        return QStringLiteral("UTF-8");
+    case Encoding::Utf16Le:
+    case Encoding::Utf16LeNoBom:
+        return QStringLiteral("UTF-16LE");
+    case Encoding::Utf16Be:
+    case Encoding::Utf16BeNoBom:
+        return QStringLiteral("UTF-16BE");
+    }
+    return QStringLiteral("GBK");
+}
+
+std::optional<Encoding> encodingNamed(QStringView name)
+{
+    for (const Encoding e : {Encoding::Ansi, Encoding::Gb18030, Encoding::Big5, Encoding::Utf8,
+                             Encoding::Utf16Le, Encoding::Utf16Be}) {
+        if (name.compare(encodingName(e), Qt::CaseInsensitive) == 0)
+            return e;
+    }
+    return std::nullopt;
 }
 
 QString decodeDocument(QByteArrayView bytes, Encoding *found)
@@ -395,10 +682,15 @@ QString decodeAs(QByteArrayView bytes, Encoding encoding)
     case Encoding::Utf8:
         return fromUtf8Text(bytes);
     case Encoding::Utf16Le:
-        return fromUtf16(bytes, false);
+    case Encoding::Utf16LeNoBom:
+        return fromUtf16(startsWith(bytes, '\xFF', '\xFE') ? bytes.sliced(2) : bytes, false);
     case Encoding::Utf16Be:
-        return fromUtf16(bytes, true);
+    case Encoding::Utf16BeNoBom:
+        return fromUtf16(startsWith(bytes, '\xFE', '\xFF') ? bytes.sliced(2) : bytes, true);
+    case Encoding::Big5:
+        return decodeBig5(bytes);
     case Encoding::Ansi:
+    case Encoding::Gb18030:
         break;
     }
     return decode(bytes);
@@ -412,10 +704,17 @@ QByteArray encodeDocument(QStringView text, Encoding encoding)
     case Encoding::Utf8:
         return text.toUtf8();
     case Encoding::Utf16Le:
-        return toUtf16(text, false);
+        return toUtf16(text, false, true);
     case Encoding::Utf16Be:
-        return toUtf16(text, true);
+        return toUtf16(text, true, true);
+    case Encoding::Utf16LeNoBom:
+        return toUtf16(text, false, false);
+    case Encoding::Utf16BeNoBom:
+        return toUtf16(text, true, false);
+    case Encoding::Big5:
+        return encodeBig5(text);
     case Encoding::Ansi:
+    case Encoding::Gb18030:
         break;
     }
     return encode(text);

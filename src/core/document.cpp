@@ -22,7 +22,8 @@ void trimBlanksInPlace(QString &text)
 
 } // namespace
 
-Document documentFromBytes(const QString &path, const QByteArray &bytes, bool readWhole)
+Document documentFromBytes(const QString &path, const QByteArray &bytes, bool readWhole,
+                           std::optional<codepage::Encoding> chosen)
 {
     Document read;
     read.path = path;
@@ -33,9 +34,17 @@ Document documentFromBytes(const QString &path, const QByteArray &bytes, bool re
             RtfDocument rtf = parseRtf(bytes);
             read.text = rtf.plainText();
             read.runs = std::move(rtf.runs);
+        } else if (chosen) {
+            read.encoding = codepage::withMarkOf(bytes, *chosen);
+            read.text = codepage::decodeAs(bytes, read.encoding);
         } else {
             read.text = codepage::decodeDocument(bytes, &read.encoding);
         }
+    } else if (chosen) {
+        read.encoding = codepage::withMarkOf(bytes, *chosen);
+        read.text = readWhole ? codepage::decodeAs(bytes, read.encoding)
+                              : decodeLines(bytes, read.encoding);
+        trimBlanksInPlace(read.text);
     } else {
         read.text = decodeDocumentBytes(bytes, readWhole, &read.encoding);
         trimBlanksInPlace(read.text);

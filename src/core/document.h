@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace qm
 {
 
@@ -43,8 +45,11 @@ enum class ReadError {
 // The document the bytes of the file at `path` give: a .txt decoded in the
 // given read mode (see decodeDocumentBytes) with its blanks trimmed, an .rtf
 // as rich text (path, encoding, text, runs, readWhole, fileSize; the flags
-// cleared). Reading the file is the platform's (readDocumentFile).
-Document documentFromBytes(const QString &path, const QByteArray &bytes, bool readWhole);
+// cleared). Reading the file is the platform's (readDocumentFile). With
+// `chosen` the text is read in the encoding the reader chose for the file
+// (see codepage::withMarkOf) instead of the one detected.
+Document documentFromBytes(const QString &path, const QByteArray &bytes, bool readWhole,
+                           std::optional<codepage::Encoding> chosen = std::nullopt);
 
 // The reason shown to the reader.
 QString readErrorText(ReadError error);

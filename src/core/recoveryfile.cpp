@@ -18,15 +18,19 @@ namespace
 constexpr QByteArrayView kMagic = "Quillmere recovery 1";
 
 using codepage::Encoding;
-constexpr std::array<std::pair<Encoding, QByteArrayView>, 5> kEncodings{{
+constexpr std::array<std::pair<Encoding, QByteArrayView>, 9> kEncodings{{
     {Encoding::Ansi, "ansi"},
     {Encoding::Utf8, "utf8"},
     {Encoding::Utf8Bom, "utf8bom"},
     {Encoding::Utf16Le, "utf16le"},
     {Encoding::Utf16Be, "utf16be"},
+    {Encoding::Gb18030, "gb18030"},
+    {Encoding::Big5, "big5"},
+    {Encoding::Utf16LeNoBom, "utf16le-nobom"},
+    {Encoding::Utf16BeNoBom, "utf16be-nobom"},
 }};
 
-QByteArrayView encodingName(Encoding e)
+QByteArrayView recoveryName(Encoding e)
 {
     for (const auto &[value, name] : kEncodings)
         if (value == e)
@@ -34,7 +38,7 @@ QByteArrayView encodingName(Encoding e)
     return "ansi";
 }
 
-std::optional<Encoding> encodingNamed(QByteArrayView name)
+std::optional<Encoding> recoveryEncoding(QByteArrayView name)
 {
     for (const auto &[value, n] : kEncodings)
         if (n == name)
@@ -51,7 +55,7 @@ QByteArray recoveryBytes(const RecoveredText &r)
     out += "\npath=";
     out += QUrl::toPercentEncoding(r.documentPath, "/");
     out += "\nencoding=";
-    out += encodingName(r.encoding);
+    out += recoveryName(r.encoding);
     out += "\ncaret=";
     out += QByteArray::number(r.caret);
     out += "\n\n";
@@ -82,7 +86,7 @@ std::optional<RecoveredText> parseRecovery(QByteArrayView bytes)
             r.documentPath =
                 QString::fromUtf8(QByteArray::fromPercentEncoding(value.toByteArray()));
         } else if (key == "encoding") {
-            const std::optional<Encoding> e = encodingNamed(value);
+            const std::optional<Encoding> e = recoveryEncoding(value);
             if (!e)
                 return std::nullopt;
             r.encoding = *e;

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <uchardet/uchardet.h>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
@@ -119,13 +121,28 @@ ReadError readRegularFile(const QString &path, QByteArray &bytes)
     return ReadError::None;
 }
 
-ReadError readDocumentFile(const QString &path, bool readWhole, Document &doc)
+ReadError readDocumentFile(const QString &path, bool readWhole, Document &doc,
+                           std::optional<codepage::Encoding> chosen)
 {
     QByteArray bytes;
     if (const ReadError error = readRegularFile(path, bytes); error != ReadError::None)
         return error;
-    doc = documentFromBytes(path, bytes, readWhole);
+    doc = documentFromBytes(path, bytes, readWhole, chosen);
     return ReadError::None;
+}
+
+QByteArray guessCharset(QByteArrayView bytes)
+{
+    const uchardet_t detector = uchardet_new();
+    if (!detector)
+        return {};
+    QByteArray name;
+    if (uchardet_handle_data(detector, bytes.data(), size_t(bytes.size())) == 0) {
+        uchardet_data_end(detector);
+        name = uchardet_get_charset(detector);
+    }
+    uchardet_delete(detector);
+    return name;
 }
 
 } // namespace qm

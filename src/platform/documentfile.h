@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace qm
 {
 
@@ -19,6 +21,12 @@ ReadError readRegularFile(const QString &path, QByteArray &bytes);
 
 // Reads the file at `path` into `doc` (see documentFromBytes). On failure
 // `doc` is left as it was.
-ReadError readDocumentFile(const QString &path, bool readWhole, Document &doc);
+ReadError readDocumentFile(const QString &path, bool readWhole, Document &doc,
+                           std::optional<codepage::Encoding> chosen = std::nullopt);
+
+// The charset uchardet names for the bytes ("GB18030", "BIG5", "UTF-8", ...),
+// empty when it cannot tell. This is the codepage::CharsetGuesser of the
+// program; main() installs it.
+QByteArray guessCharset(QByteArrayView bytes);
 
 } // namespace qm

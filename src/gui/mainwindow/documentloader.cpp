@@ -1,7 +1,9 @@
 #include "gui/mainwindow/documentloader.h"
 
 #include "core/documentread.h"
+#include "core/encodingchoice.h"
 #include "core/numbers.h"
+#include "gui/options/optionsapply.h"
 #include "platform/dialogs.h"
 #include "platform/documentfile.h"
 #include "platform/paths.h"
@@ -63,7 +65,9 @@ DocumentLoader::Opened DocumentLoader::openDocument(const QString &path, IfMissi
     // Read before anything changes: a file that cannot be read leaves the
     // document on screen, the current file and the history as they are.
     Document read;
-    if (const ReadError error = readDocumentFile(path, state.readWhole, read);
+    const std::optional<codepage::Encoding> chosen =
+        rememberedEncoding(ProfileFile(optionsFilePath()), path);
+    if (const ReadError error = readDocumentFile(path, state.readWhole, read, chosen);
         error != ReadError::None) {
         reportUnreadable(path, error);
         return Opened::Unreadable;
@@ -136,6 +140,28 @@ DocumentLoader::Opened DocumentLoader::openAt(const QString &path, qint64 caret)
     if (opened == Opened::Unreadable)
         return opened;
     visibleView()->setCaret(caret);
+    state.recordedCaret = visibleView()->caret();
+    return opened;
+}
+
+DocumentLoader::Opened DocumentLoader::reopenAs(codepage::Encoding encoding)
+{
+    const QString path = state.document.path;
+    ProfileFile options(optionsFilePath());
+    if (rememberEncoding(options, path, encoding))
+        options.save();
+    const ReadingView *view = visibleView();
+    const qint64 before = view->length();
+    const qint64 caret = view->caret();
+    state.recordedCaret = caret;
+    const Opened opened = openDocument(path, IfMissing::Report);
+    if (opened != Opened::Shown)
+        return opened;
+    // Offsets of one encoding mean nothing in another; the share of the text
+    // read is what stays.
+    const qint64 after = visibleView()->length();
+    const qint64 place = before > 0 ? qint64(double(caret) / double(before) * double(after)) : 0;
+    visibleView()->setCaret(std::min(place, after));
     state.recordedCaret = visibleView()->caret();
     return opened;
 }

@@ -47,6 +47,10 @@ public:
     // document on screen was read; an unreadable file leaves that document
     // and its caret.
     Opened openAt(const QString &path, qint64 caret);
+    // Reads the document on screen again in `encoding`, keeps that choice
+    // for its path in Options.ini and shows the same share of the text (the
+    // caret's place as a fraction of the text's length).
+    Opened reopenAs(codepage::Encoding encoding);
     // Stores `recordedCaret` as the place in the document on screen (history
     // item 1), once this run has shown that document.
     void recordCaret();

@@ -159,6 +159,7 @@ private:
     AppearanceCommands *m_appearance = nullptr;
 
     // Menus and items.
+    QMenu *reopenMenu = nullptr;
     QMenu *fileMenu, *formatMenu, *editMenu, *toolsMenu, *conversionMenu, *novelSitesMenu,
         *recentMenu, *helpMenu, *fileListMenu;
     QAction *openAction, *saveAction, *alwaysOnTopAction, *monitorOffAction, *exitAction;
