@@ -1,7 +1,7 @@
 // Find and the chapter headings on made-up novels of 1, 10 and 50 MiB (GBK):
 // - the floor: decoding the novel's GBK bytes, measured in the same run;
-// - finding a phrase that occurs once (in the middle) and one that occurs
-//   nowhere, with and without case, in milliseconds and as a ratio to the floor;
+// - finding a phrase that occurs once (in the middle) and phrases that occur
+//   nowhere, with and without case, in milliseconds (the median of 9 runs);
 // - scanning the whole text for headings, as a ratio to the floor;
 // - the heading scanner's precision and recall on each novel (the generator
 //   indents every body paragraph, so the lines it does not indent are its
@@ -100,14 +100,15 @@ void printScore(const char *name, const Score &s)
 
 void novels(const std::vector<int> &sizes)
 {
-    std::printf("%-8s %10s %14s %14s %14s %14s %16s\n", "novel", "floor ms", "once ms",
-                "nowhere ms", "once ci ms", "nowhere ci ms", "headings x floor");
+    std::printf("%-8s %10s %14s %14s %14s %14s %14s %16s\n", "novel", "floor ms", "once ms",
+                "nowhere ms", "once ci ms", "nowhere ci ms", "common ms", "headings x floor");
     std::vector<std::pair<int, Score>> scores;
     for (int mib : sizes) {
         QString text = bench::makeNovel(qint64(mib) << 20);
         // A phrase that occurs once, in the middle of a body line.
         const QString once = QStringLiteral("Quillmere独有");
-        qint64 middle = text.indexOf(u'\n', text.size() / 2) + 3;
+        // after the indent of a body paragraph
+        const qint64 middle = text.indexOf(QStringLiteral("\n　　"), text.size() / 2) + 3;
         text.insert(middle, once);
         const QByteArray bytes = codepage::encode(text);
 
@@ -127,12 +128,15 @@ void novels(const std::vector<int> &sizes)
         const double nowhereMs = timeFind(nowhere, Qt::CaseSensitive, 0);
         const double onceCi = timeFind(QStringLiteral("quillmere独有"), Qt::CaseInsensitive, 1);
         const double nowhereCi = timeFind(QStringLiteral("nowhere"), Qt::CaseInsensitive, 0);
+        // Nowhere, but led by the commonest character: the worst case for
+        // finding candidates by one character.
+        const double common = timeFind(QStringLiteral("的一是不在"), Qt::CaseSensitive, 0);
         const double scan = medianMs(5, [&] {
             auto h = chapters::scanAll(text);
             benchmark::DoNotOptimize(h);
         });
-        std::printf("%3d MiB %11.1f %14.1f %14.1f %14.1f %14.1f %16.2f\n", mib, floor, onceMs,
-                    nowhereMs, onceCi, nowhereCi, scan / floor);
+        std::printf("%3d MiB %11.1f %14.1f %14.1f %14.1f %14.1f %14.1f %16.2f\n", mib, floor,
+                    onceMs, nowhereMs, onceCi, nowhereCi, common, scan / floor);
 
         std::set<qint64> truth;
         for (qint64 o = 0; o < text.size();) {

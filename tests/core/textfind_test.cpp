@@ -50,6 +50,37 @@ TEST(FindAll, CaseRulesForLatinLetters)
     EXPECT_EQ(findAll(text, u"章", Qt::CaseInsensitive), Offsets({50}));
 }
 
+TEST(FindAll, AgreesWithAPlainSearchOnMixedText)
+{
+    // Candidates are found by one character of the phrase (a Latin letter or
+    // digit first, one without case when case does not count) and compared
+    // whole: every choice of that character must give what a plain search
+    // from match to match gives.
+    const QString alphabet = QStringLiteral("aAbB1KkSsſ\u212A一二章ＡａΣσς 。\r\n");
+    QString text;
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        text += alphabet[int((seed >> 8) % std::uint32_t(alphabet.size()))];
+    }
+    const char16_t *phrases[] = {u"a",  u"ab",   u"Ab1",  u"一章", u"章a",  u"k",   u"sK",
+                                 u"ſ",  u"ａA",  u"Σσ",   u"a一B", u"1",    u"K一", u"二 ",
+                                 u"s二", u"ΣA1", u"一二章一"};
+    for (const char16_t *ph : phrases) {
+        const QString phrase = QString::fromUtf16(ph);
+        for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+            Offsets plain;
+            for (qsizetype i = text.indexOf(phrase, 0, cs); i >= 0;
+                 i = text.indexOf(phrase, i + phrase.size(), cs))
+                plain.push_back(i);
+            EXPECT_EQ(findAll(text, phrase, cs), plain) << phrase.toStdString() << " " << cs;
+        }
+    }
+    // Letters whose folding leaves ASCII: the Kelvin sign and the long s.
+    EXPECT_EQ(findAll(u"\u212Aelvin", u"kelvin", Qt::CaseInsensitive), Offsets({0}));
+    EXPECT_EQ(findAll(u"\u017Fun", u"SUN", Qt::CaseInsensitive), Offsets({0}));
+}
+
 TEST(FindAll, MatchesOnTheSeamOfTheSearchWindowsAreFoundOnce)
 {
     // The search goes a megabyte at a time: put matches across and beside
