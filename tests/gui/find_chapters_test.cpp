@@ -122,6 +122,13 @@ TEST_F(FindAndChapters, FindStepsThroughTheWholeTextAndWraps)
     EXPECT_EQ(findBar()->countText(), QStringLiteral("第 1 / 3 处")); // wrapped from the end
     key(Qt::Key_Return);
     EXPECT_EQ(findBar()->countText(), QStringLiteral("第 2 / 3 处"));
+    {
+        // Far down the text: shown above the bar, with lines before it on screen.
+        const QRect r = view->offsetRect(view->selectionStart());
+        EXPECT_EQ(view->selectionStart(), text.indexOf(QStringLiteral("标题2")));
+        EXPECT_GE(r.top(), 2 * r.height());
+        EXPECT_LE(r.bottom(), view->viewport()->height() - findBar()->height());
+    }
     key(Qt::Key_Return);
     key(Qt::Key_Return);
     EXPECT_EQ(findBar()->countText(), QStringLiteral("第 1 / 3 处"));

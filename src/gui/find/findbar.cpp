@@ -223,7 +223,10 @@ void FindBar::bringIntoView(ReadingView *view, qint64 start, qint64 end)
         isVisible() ? view->viewport()->height() - height() : view->viewport()->height();
     auto shown = [&] {
         const QRect a = view->offsetRect(start), b = view->offsetRect(end);
-        return a.top() >= 0 && b.bottom() <= visibleBottom;
+        // A line of what comes before shows above the match, unless the
+        // text starts on screen.
+        const bool roomAbove = a.top() >= a.height() || view->topPosition() == 0;
+        return roomAbove && b.bottom() <= visibleBottom;
     };
     if (shown())
         return;
