@@ -67,10 +67,13 @@ bool readsAsSentence(QStringView line)
 }
 
 // A title after a unit at s[p...]: nothing, or after a separator, or
-// directly unless the character there continues the unit as a word.
+// directly unless the character there continues the unit as a word or the
+// rest is a clause ("第十话不说，直接动手").
 bool titleFits(QStringView s, qsizetype p)
 {
-    return p >= s.size() || isSeparator(s[p]) || !kNotATitleStart.contains(s[p]);
+    if (p >= s.size() || isSeparator(s[p]))
+        return true;
+    return !kNotATitleStart.contains(s[p]) && !s.sliced(p).contains(u'，');
 }
 
 // 第 number unit at s[p...], with the unit one of `units`; returns the

@@ -13,7 +13,8 @@
 // (零〇一二两三四五六七八九十百千万) or capital numerals (壹贰叁肆伍陆柒捌玖拾佰仟).
 // A title is separated from the unit by a blank or a mark, or follows it
 // directly unless the character there makes the unit part of a word or a
-// sentence ("第三回合", "第一节课", "第二章里"). A line that reads as a
+// sentence ("第三回合", "第一节课", "第二章里") or what follows holds a "，"
+// ("第十话不说，直接动手"). A line that reads as a
 // sentence is no heading: one holding "。", or ending in "，", "、", "；",
 // "：" or ".".
 

@@ -42,7 +42,8 @@ TEST(HeadingKind, TrueHeadingsInEveryNumeralStyle)
         {u"第壹佰贰拾叁章 捌", C},
         {u"第拾篇", C},
         {u"第三幕：落幕", C},
-        {u"第一章风起云涌", C}, // the title straight after the unit
+        {u"第一章风起云涌", C},    // the title straight after the unit
+        {u"第六章 风起，云涌", C}, // a comma after a separator is part of a title
         {u"　　第五章 你是谁？", C},
         {u"第一卷 第三章 风起", C},
         {u"第二部第一章", C},
@@ -77,6 +78,7 @@ TEST(HeadingKind, FalseFriendsInsideSentences)
         {u"第一章节", std::nullopt},
         {u"第一章写完了。", std::nullopt},
         {u"第一章写完了，", std::nullopt},
+        {u"第十话不说，直接动手", std::nullopt},
         {u"第一部分", std::nullopt},
         {u"第二集团军", std::nullopt},
         {u"第一", std::nullopt},
