@@ -10,7 +10,7 @@ seconds="${1:-60}"
 shift || true
 case "$seconds" in '' | *[!0-9]*) echo "usage: $0 [SECONDS] [HARNESS...]" >&2; exit 2 ;; esac
 harnesses=("$@")
-[ ${#harnesses[@]} -gt 0 ] || harnesses=(rtfreader profilefile historyfile codepage numbers textbuffer)
+[ ${#harnesses[@]} -gt 0 ] || harnesses=(rtfreader profilefile historyfile codepage numbers textbuffer chapterheadings)
 
 scripts/install-fuzz-deps.sh
 CXX="${QM_FUZZ_CXX:-clang++-14}"

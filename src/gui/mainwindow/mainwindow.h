@@ -31,11 +31,13 @@ namespace qm
 
 class AeroButton;
 class AppearanceCommands;
+class ChapterWindow;
 class Browser;
 class Dialogs;
 class DocumentLoader;
 class DriveList;
 class EditController;
+class FindBar;
 class FileList;
 class FolderList;
 class ForeignWindows;
@@ -151,6 +153,8 @@ private:
     MonitorOff *m_monitorOff = nullptr;
     WebCommands *m_web = nullptr;
     SideBarDeletion *m_deletion = nullptr;
+    FindBar *m_findBar = nullptr;
+    ChapterWindow *m_chapters = nullptr;
 
     // The real desktop services, used unless others are handed in.
     std::unique_ptr<Browser> m_desktopBrowser;
@@ -172,6 +176,7 @@ private:
     QAction *helpContentsAction, *homepageAction, *aboutAction, *previousFileAction,
         *nextFileAction;
     QAction *deleteFolderAction, *deleteFileAction, *fileManagerAction;
+    QAction *findAction, *chaptersAction;
 
     // The client area: the side bar and the two views.
     QWidget *client;
