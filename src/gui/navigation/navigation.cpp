@@ -64,7 +64,7 @@ Navigation::Navigation(ReaderState &state_, DocumentLoader &loader_, const Histo
     for (ReadingView *view : {parts.plainView, parts.richView}) {
         // The key is not consumed: the view handles it afterwards as usual.
         connect(view, &ReadingView::keyPressed, this, [this, view](int key, Qt::KeyboardModifiers) {
-            state.recordedCaret = view->caret();
+            state.recordedCaret = view->readingPlace();
             if (const int step =
                     arrowStep(key, state.arrowsOpenFiles, parts.saveAction->isVisible()))
                 stepSeries(step);
@@ -72,8 +72,11 @@ Navigation::Navigation(ReaderState &state_, DocumentLoader &loader_, const Histo
                 emit minimiseWanted();
         });
         connect(view, &ReadingView::mousePressed, this,
-                [this, view] { state.recordedCaret = view->caret(); });
+                [this, view] { state.recordedCaret = view->readingPlace(); });
         connect(view, &ReadingView::focusLost, this,
+                [this, view] { state.recordedCaret = view->readingPlace(); });
+        // Reading on with the wheel or the scroll bar moves the place too.
+        connect(view, &ReadingView::caretFollowedScroll, this,
                 [this, view] { state.recordedCaret = view->caret(); });
         connect(view, &ReadingView::doubleClicked, this, &Navigation::minimiseWanted);
     }
@@ -89,7 +92,8 @@ void Navigation::nextPage()
 {
     ReadingView *view = loader.visibleView();
     view->setFocus();
-    if (nextPageStepsFile(state.nextPageOpensNextFile, view->caret(), view->length(), m_endMark)) {
+    if (nextPageStepsFile(state.nextPageOpensNextFile, view->readingPlace(), view->length(),
+                          m_endMark)) {
         stepSeries(1);
         return;
     }
@@ -97,7 +101,7 @@ void Navigation::nextPage()
     // The key has not acted yet: this records the caret before the turn.
     view = loader.visibleView();
     view->setFocus();
-    m_endMark = view->caret();
+    m_endMark = view->readingPlace();
 }
 
 void Navigation::previousPage()
@@ -107,7 +111,7 @@ void Navigation::previousPage()
     postPageKey(view, Qt::Key_PageUp);
     view = loader.visibleView();
     view->setFocus();
-    m_endMark = view->caret();
+    m_endMark = view->readingPlace();
 }
 
 void Navigation::stepSeries(int step)
