@@ -35,6 +35,9 @@ namespace
 constexpr qint64 kPiece = 4096;
 // Characters laid out past a piece's end to find where its last line ends.
 constexpr qint64 kPieceLook = 256;
+// How many pieces ahead of those found a place may lie before the pieces
+// are found afresh near it instead of one after the other (about a second).
+constexpr qint64 kFarPieces = 512;
 constexpr qreal kMarginX = 4;
 constexpr qreal kMarginTop = 2;
 // Layouts kept: a few screens' worth, and the last page (for the scroll bar).
@@ -164,21 +167,34 @@ ReadingView::Block ReadingView::blockAt(qint64 offset) const
         return Block{ps, pl, bl, p};
     // Offsets in the break belong to the last piece.
     const qint64 rel = qMin(offset, ps + pl - 1);
-    Pieces &pieces = m_pieces[ps];
-    if (pieces.starts.empty())
-        pieces.starts.push_back(ps);
     const Block whole{ps, pl, bl, p};
-    while (!pieces.complete && pieces.starts.back() <= rel) {
-        const qint64 next = nextPieceStart(whole, pieces.starts.back());
-        if (next >= ps + pl)
-            pieces.complete = true;
-        else
-            pieces.starts.push_back(next);
+    std::map<qint64, bool> &starts = m_pieces[ps];
+    if (starts.empty())
+        starts.emplace(ps, false);
+    auto it = std::prev(starts.upper_bound(rel));
+    for (;;) {
+        const auto after = std::next(it);
+        const qint64 next = after == starts.end() ? ps + pl : after->first;
+        if (it->second) {
+            if (next > rel)
+                return Block{it->first, next - it->first, next == ps + pl ? bl : 0, p};
+            it = after;
+            continue;
+        }
+        if (rel - it->first > kFarPieces * kPiece) {
+            // Far ahead of the pieces found: a layout begun a piece before
+            // the place gives a line start to go on from (its lines may
+            // differ from the whole paragraph's layout before it).
+            const qint64 from = ps + ((rel - ps) / kPiece - 1) * kPiece;
+            it = starts.emplace(nextPieceStart(whole, from), false).first;
+            continue;
+        }
+        const qint64 found = nextPieceStart(whole, it->first);
+        it->second = true;
+        // A start found further on ends this piece where it is.
+        if (found < next)
+            starts.emplace(found, false);
     }
-    const auto after = std::upper_bound(pieces.starts.begin(), pieces.starts.end(), rel);
-    const qint64 start = *std::prev(after);
-    const qint64 next = after == pieces.starts.end() ? ps + pl : *after;
-    return Block{start, next - start, next == ps + pl ? bl : 0, p};
 }
 
 ReadingView::Block ReadingView::caretBlock(qint64 offset, bool caret) const
@@ -404,18 +420,19 @@ void ReadingView::editLayouts(qint64 from, qint64 to, qint64 delta)
     // in a paragraph before it, a start stays while the text that settled
     // it lies wholly before the edit; a paragraph begun inside it goes.
     decltype(m_pieces) pieces;
-    for (auto &[start, p] : m_pieces) {
+    for (auto &[start, starts] : m_pieces) {
         if (start > to) {
-            for (qint64 &s : p.starts)
-                s += delta;
-            pieces.emplace(start + delta, std::move(p));
+            std::map<qint64, bool> moved;
+            for (const auto &[s, linked] : starts)
+                moved.emplace_hint(moved.end(), s + delta, linked);
+            pieces.emplace(start + delta, std::move(moved));
         } else if (start < from) {
-            size_t keep = 1;
-            while (keep < p.starts.size() && p.starts[keep - 1] + kPiece + kPieceLook <= from)
-                ++keep;
-            p.starts.resize(keep);
-            p.complete = false;
-            pieces.emplace(start, std::move(p));
+            auto cut = starts.upper_bound(start);
+            while (cut != starts.end() && cut->first + kPiece + kPieceLook <= from)
+                ++cut;
+            starts.erase(cut, starts.end());
+            std::prev(starts.end())->second = false;
+            pieces.emplace(start, std::move(starts));
         }
     }
     m_pieces = std::move(pieces);

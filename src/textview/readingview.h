@@ -30,6 +30,7 @@
 #include <QTextLayout>
 
 #include <list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -337,12 +338,11 @@ private:
     mutable std::unordered_map<qint64, std::pair<Laid, std::list<qint64>::iterator>> m_layouts;
     mutable std::optional<Place> m_endTop;
     // Piece starts of the long paragraphs laid out so far (by paragraph
-    // start), found from the paragraph's start on for the current width.
-    struct Pieces {
-        std::vector<qint64> starts;
-        bool complete = false;
-    };
-    mutable std::unordered_map<qint64, Pieces> m_pieces;
+    // start), for the current width: each start tells whether the piece
+    // after it has been found (the next start, or the paragraph's end).
+    // Found piece after piece from the paragraph's start; a jump far beyond
+    // the pieces found starts afresh at a line start near the place.
+    mutable std::unordered_map<qint64, std::map<qint64, bool>> m_pieces;
     mutable quint64 m_layoutsMade = 0;
     qreal m_laidWidth = -1;
 

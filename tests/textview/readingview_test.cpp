@@ -1158,6 +1158,38 @@ TEST(LongParagraph, AnEditInsideKeepsTheLinesOfTheWholeParagraph)
     }
 }
 
+TEST(LongParagraph, AJumpFarIntoAHugeParagraphPagesAndScrollsOnFromThere)
+{
+    // Far beyond the pieces found so far, the view goes on from a line
+    // start near the place instead of laying out everything before it.
+    const QString text = oneParagraph(5000000);
+    ReadingView view;
+    view.resize(400, 300);
+    view.show();
+    QCoreApplication::processEvents();
+    view.setText(text);
+    view.setLocked(true);
+    const qint64 place = 4000000;
+    view.setCaretAtTop(place);
+    const qint64 top = view.topPosition();
+    EXPECT_LE(top, place);
+    EXPECT_GT(top, place - 200);
+    key(view, Qt::Key_PageDown);
+    EXPECT_GT(view.topPosition(), top);
+    key(view, Qt::Key_PageUp);
+    EXPECT_EQ(view.topPosition(), top);
+    // Line by line backwards over where the pieces were found afresh: each
+    // line starts before the one below it, none is skipped or repeated.
+    qint64 below = view.topPosition();
+    for (int i = 0; i < 600; ++i) {
+        view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        const qint64 now = view.topPosition();
+        ASSERT_LT(now, below) << "line " << i;
+        ASSERT_GT(now, below - 200) << "line " << i;
+        below = now;
+    }
+}
+
 // ---- accessibility ----------------------------------------------------------
 
 TEST(ReadingViewAccessible, EveryCharacterHasOneRangeWhateverBreaksTheTextHas)
