@@ -32,10 +32,13 @@ namespace qm
 namespace
 {
 
-// A paragraph longer than this is laid out in pieces of about this size.
+// A paragraph longer than this is laid out in pieces of at most this size.
 constexpr qint64 kPiece = 4096;
-// How far back from a piece's nominal end a punctuation mark is looked for.
+// Characters laid out past a piece's end to find where its last line ends.
 constexpr qint64 kPieceLook = 256;
+// How many pieces ahead of those found a place may lie before the pieces
+// are found afresh near it instead of one after the other (about a second).
+constexpr qint64 kFarPieces = 512;
 constexpr qreal kMarginX = 4;
 constexpr qreal kMarginTop = 2;
 // Layouts kept: a few screens' worth, and the last page (for the scroll bar).
@@ -50,54 +53,6 @@ constexpr qreal kNoY = -1e18;
 qint64 bound(qint64 low, qint64 value, qint64 high)
 {
     return std::clamp(value, low, high);
-}
-
-bool cutsAfter(char16_t c)
-{
-    switch (c) {
-    case u'。':
-    case u'！':
-    case u'？':
-    case u'；':
-    case u'，':
-    case u'、':
-    case u'…':
-    case u'　':
-    case u' ':
-    case u'\t':
-    case u'.':
-    case u'!':
-    case u'?':
-    case u';':
-    case u',':
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool closes(char16_t c)
-{
-    switch (c) {
-    case u'”':
-    case u'’':
-    case u'」':
-    case u'』':
-    case u'）':
-    case u'》':
-    case u'〉':
-    case u'】':
-    case u'。':
-    case u'，':
-    case u'！':
-    case u'？':
-    case u'…':
-    case u'"':
-    case u')':
-        return true;
-    default:
-        return false;
-    }
 }
 
 // A blank ends a run of typing (it is undone with the word before it).
@@ -163,21 +118,43 @@ ReadingView::~ReadingView() = default;
 
 // ---- blocks -----------------------------------------------------------------
 
-qint64 ReadingView::pieceCut(qint64 paragraphStart, qint64 paragraphLength, qint64 k) const
+// Where the piece after the one starting at `start` begins: a layout of the
+// paragraph's next characters wraps them into lines, and the last line that
+// starts within a piece's length (with characters enough after it to settle
+// the break) starts the next piece. `start` being a line start of the whole
+// paragraph's layout, so is the cut.
+qint64 ReadingView::nextPieceStart(const Block &paragraph, qint64 start) const
 {
-    Q_UNUSED(paragraphLength);
-    // Cut after a punctuation mark or blank near the nominal end, unless a
-    // closing mark follows it; else at the nominal end, never inside a
-    // surrogate pair. Only text before the cut is looked at, so a piece's
-    // start depends on nothing after it.
-    const qint64 hard = paragraphStart + k * kPiece;
-    const QString window = m_buffer.mid(hard - kPieceLook, kPieceLook + 1);
-    for (qsizetype i = window.size() - 2; i >= 0; --i)
-        if (cutsAfter(window.at(i).unicode()) && !closes(window.at(i + 1).unicode()))
-            return hard - kPieceLook + i + 1;
-    if (window.size() > kPieceLook && window.at(kPieceLook).isLowSurrogate())
-        return hard - 1;
-    return hard;
+    const qint64 end = paragraph.end();
+    if (end - start <= kPiece)
+        return end;
+    const qint64 length = qMin(kPiece + kPieceLook, end - start);
+    QTextLayout layout(m_buffer.mid(start, length));
+    applyFontAndOptions(layout);
+    layout.setFormats(spanRanges(start, start + length));
+    const qreal width = layoutWidth();
+    qint64 cut = 0;
+    qint64 firstBreak = 0;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        const qint64 lineStart = line.textStart();
+        if (lineStart > 0 && firstBreak == 0)
+            firstBreak = lineStart;
+        if (lineStart > kPiece)
+            break;
+        if (lineStart > 0)
+            cut = lineStart;
+    }
+    layout.endLayout();
+    // A first line longer than a piece (a view wider than thousands of
+    // characters) ends the piece at its own end.
+    if (cut == 0)
+        cut = firstBreak > 0 ? firstBreak : length;
+    return start + cut;
 }
 
 ReadingView::Block ReadingView::blockAt(qint64 offset) const
@@ -190,16 +167,52 @@ ReadingView::Block ReadingView::blockAt(qint64 offset) const
     if (pl <= kPiece)
         return Block{ps, pl, bl, p};
     // Offsets in the break belong to the last piece.
-    const qint64 rel = qMin(offset - ps, pl - 1);
-    qint64 k = rel / kPiece;
-    qint64 start = k == 0 ? ps : pieceCut(ps, pl, k);
-    qint64 next = (k + 1) * kPiece < pl ? pieceCut(ps, pl, k + 1) : ps + pl;
-    if (next < ps + pl && offset >= next) {
-        ++k;
-        start = next;
-        next = (k + 1) * kPiece < pl ? pieceCut(ps, pl, k + 1) : ps + pl;
+    const qint64 rel = qMin(offset, ps + pl - 1);
+    const Block whole{ps, pl, bl, p};
+    std::map<qint64, bool> &starts = m_pieces[ps];
+    if (starts.empty())
+        starts.emplace(ps, false);
+    auto it = std::prev(starts.upper_bound(rel));
+    for (;;) {
+        const auto after = std::next(it);
+        const qint64 next = after == starts.end() ? ps + pl : after->first;
+        if (it->second) {
+            if (next > rel)
+                return Block{it->first, next - it->first, next == ps + pl ? bl : 0, p};
+            it = after;
+            continue;
+        }
+        if (rel - it->first > kFarPieces * kPiece) {
+            // Far ahead of the pieces found: a layout begun a piece before
+            // the place gives a line start to go on from (its lines may
+            // differ from the whole paragraph's layout before it).
+            const qint64 from = ps + ((rel - ps) / kPiece - 1) * kPiece;
+            it = starts.emplace(nextPieceStart(whole, from), false).first;
+            continue;
+        }
+        const qint64 found = nextPieceStart(whole, it->first);
+        it->second = true;
+        // A start found further on ends this piece where it is.
+        if (found < next)
+            starts.emplace(found, false);
     }
-    return Block{start, next - start, next == ps + pl ? bl : 0, p};
+}
+
+ReadingView::Block ReadingView::caretBlock(qint64 offset, bool caret) const
+{
+    const Block b = blockAt(offset);
+    if (caret && m_upstream && m_preedit.isEmpty() && offset == b.start && b.start > 0) {
+        const Block before = blockAt(b.start - 1);
+        if (before.breakLength == 0 && before.paragraph == b.paragraph)
+            return before;
+    }
+    return b;
+}
+
+// Whether a block's line is the last of its paragraph (not wrapped).
+bool ReadingView::endsParagraph(const Block &b, const QTextLayout *layout, int line) const
+{
+    return line + 1 >= layout->lineCount() && (b.breakLength > 0 || !hasNextBlock(b));
 }
 
 bool ReadingView::hasNextBlock(const Block &b) const
@@ -273,29 +286,42 @@ void ReadingView::applyFontAndOptions(QTextLayout &layout) const
     layout.setCacheEnabled(true);
 }
 
-QList<QTextLayout::FormatRange> ReadingView::formatRanges(const Block &b) const
+// The formats of the spans over [from, to), counted from `from`.
+QList<QTextLayout::FormatRange> ReadingView::spanRanges(qint64 from, qint64 to) const
 {
     QList<QTextLayout::FormatRange> out;
     const std::vector<FormatSpan> &spans = m_buffer.formats();
     auto it =
-        std::upper_bound(spans.begin(), spans.end(), b.start,
+        std::upper_bound(spans.begin(), spans.end(), from,
                          [](qint64 at, const FormatSpan &s) { return at < s.start + s.length; });
+    for (; it != spans.end() && it->start < to; ++it) {
+        const qint64 a = qMax(it->start, from) - from;
+        const qint64 z = qMin(it->start + it->length, to) - from;
+        if (z <= a)
+            continue;
+        QTextLayout::FormatRange r;
+        r.start = int(a);
+        r.length = int(z - a);
+        r.format = charFormatOf(it->format);
+        out.append(r);
+    }
+    return out;
+}
+
+QList<QTextLayout::FormatRange> ReadingView::formatRanges(const Block &b) const
+{
+    QList<QTextLayout::FormatRange> out = spanRanges(b.start, b.end());
     // The pre-edit text of an input method sits inside the layout's text.
     const bool preedit = !m_preedit.isEmpty() && blockAt(m_caret).start == b.start;
     const qint64 preeditAt = m_caret - b.start;
-    const auto shifted = [&](qint64 pos) {
-        return preedit && pos >= preeditAt ? pos + m_preedit.size() : pos;
-    };
-    for (; it != spans.end() && it->start < b.end(); ++it) {
-        const qint64 from = qMax(it->start, b.start) - b.start;
-        const qint64 to = qMin(it->start + it->length, b.end()) - b.start;
-        if (to <= from)
-            continue;
-        QTextLayout::FormatRange r;
-        r.start = int(shifted(from));
-        r.length = int(shifted(to) - r.start);
-        r.format = charFormatOf(it->format);
-        out.append(r);
+    if (preedit) {
+        for (QTextLayout::FormatRange &r : out) {
+            const qint64 end = r.start + r.length;
+            if (r.start >= preeditAt)
+                r.start += int(m_preedit.size());
+            else if (end >= preeditAt)
+                r.length += int(m_preedit.size());
+        }
     }
     if (preedit) {
         // The input method's own formats; without any, the pre-edit text is
@@ -361,6 +387,7 @@ void ReadingView::dropLayouts()
     m_layouts.clear();
     m_lru.clear();
     m_endTop.reset();
+    m_pieces.clear();
 }
 
 // After an edit of [from, to) (old offsets) that moved the text after it by
@@ -390,6 +417,26 @@ void ReadingView::editLayouts(qint64 from, qint64 to, qint64 delta)
     }
     m_layouts = std::move(kept);
     m_lru = std::move(order);
+    // Piece starts: those of paragraphs after the edit move with the text;
+    // in a paragraph before it, a start stays while the text that settled
+    // it lies wholly before the edit; a paragraph begun inside it goes.
+    decltype(m_pieces) pieces;
+    for (auto &[start, starts] : m_pieces) {
+        if (start > to) {
+            std::map<qint64, bool> moved;
+            for (const auto &[s, linked] : starts)
+                moved.emplace_hint(moved.end(), s + delta, linked);
+            pieces.emplace(start + delta, std::move(moved));
+        } else if (start < from) {
+            auto cut = starts.upper_bound(start);
+            while (cut != starts.end() && cut->first + kPiece + kPieceLook <= from)
+                ++cut;
+            starts.erase(cut, starts.end());
+            std::prev(starts.end())->second = false;
+            pieces.emplace(start, std::move(starts));
+        }
+    }
+    m_pieces = std::move(pieces);
 }
 
 // ---- places -----------------------------------------------------------------
@@ -417,7 +464,7 @@ bool ReadingView::isBefore(const Place &a, const Place &b) const
 
 ReadingView::Place ReadingView::placeOf(qint64 offset, bool caret) const
 {
-    const Block b = blockAt(offset);
+    const Block b = caretBlock(offset, caret);
     QTextLayout *layout = layoutOf(b);
     const QTextLine line = lineOf(layout, layoutPosition(b, offset), caret);
     return Place{b.start, line.isValid() ? line.y() : 0};
@@ -541,7 +588,7 @@ bool ReadingView::endVisible() const
 // otherwise kNoY.
 qreal ReadingView::caretY(qint64 offset, qreal *height, bool caret) const
 {
-    const Block cb = blockAt(offset);
+    const Block cb = caretBlock(offset, caret);
     QTextLayout *cl = layoutOf(cb);
     const int pos = layoutPosition(cb, offset);
     const QTextLine line = lineOf(cl, pos, caret);
@@ -599,6 +646,42 @@ void ReadingView::ensureCaretVisible()
     setTop(top);
 }
 
+bool ReadingView::caretOnScreen() const
+{
+    qreal lineHeight = 0;
+    const qreal y = caretY(m_caret, &lineHeight, true);
+    return y != kNoY && y >= -0.5 && y + lineHeight <= viewHeight() + 0.5;
+}
+
+void ReadingView::followScroll()
+{
+    // A reader's place is the page on screen; an editor's caret stays put,
+    // and so does a selection (to be copied).
+    if (!m_locked || hasSelection() || caretOnScreen())
+        return;
+    endPreedit();
+    m_caret = m_anchor = topPosition();
+    m_upstream = false;
+    m_goalX = -1;
+    caretMoved(false);
+    emit caretFollowedScroll();
+}
+
+qint64 ReadingView::readingPlace() const
+{
+    if (m_locked && !caretOnScreen())
+        return topPosition();
+    return m_caret;
+}
+
+void ReadingView::setCaretAtTop(qint64 offset)
+{
+    if (offset < 0)
+        return;
+    moveCaret(offset, false);
+    setTop(placeOf(m_caret, true));
+}
+
 // ---- hit testing and caret geometry -----------------------------------------
 
 qint64 ReadingView::offsetAtDocPoint(qreal x, qreal yFromTop) const
@@ -617,7 +700,7 @@ qint64 ReadingView::offsetAtDocPoint(qreal x, qreal yFromTop) const
     if (y < 0)
         return b.start;
     const QTextLine line = layout->lineAt(lineAtY(layout, y));
-    int pos = cursorAt(line, line.lineNumber() + 1 == layout->lineCount(), x - kMarginX);
+    int pos = cursorAt(line, endsParagraph(b, layout, line.lineNumber()), x - kMarginX);
     if (!m_preedit.isEmpty() && blockAt(m_caret).start == b.start) {
         const int at = int(m_caret - b.start);
         if (pos > at)
@@ -633,7 +716,7 @@ qint64 ReadingView::offsetAt(const QPoint &viewportPoint) const
 
 qreal ReadingView::caretX(qint64 offset, bool caret) const
 {
-    const Block b = blockAt(offset);
+    const Block b = caretBlock(offset, caret);
     QTextLayout *layout = layoutOf(b);
     const int pos = layoutPosition(b, offset);
     const QTextLine line = lineOf(layout, pos, caret);
@@ -709,21 +792,21 @@ qint64 ReadingView::previousCursorOffset(qint64 offset, bool word) const
 
 qint64 ReadingView::lineStartOffset(qint64 offset) const
 {
-    const Block b = blockAt(offset);
+    const Block b = caretBlock(offset, offset == m_caret);
     const QTextLine line = lineOf(layoutOf(b), int(offset - b.start), offset == m_caret);
     return line.isValid() ? b.start + line.textStart() : b.start;
 }
 
 qint64 ReadingView::lineEndOffset(qint64 offset) const
 {
-    const Block b = blockAt(offset);
+    const Block b = caretBlock(offset, offset == m_caret);
     QTextLayout *layout = layoutOf(b);
     const QTextLine line = lineOf(layout, int(offset - b.start), offset == m_caret);
     m_hitUpstream = false;
     if (!line.isValid())
         return b.end();
     // The end of a wrapped line: shown there, not at the next line's start.
-    m_hitUpstream = line.lineNumber() + 1 < layout->lineCount();
+    m_hitUpstream = !endsParagraph(b, layout, line.lineNumber());
     return qMin(b.start + line.textStart() + line.textLength(), b.end());
 }
 
@@ -731,13 +814,13 @@ qint64 ReadingView::verticalMove(qint64 offset, int lines)
 {
     if (m_goalX < 0)
         m_goalX = caretX(offset, offset == m_caret);
-    Block b = blockAt(offset);
+    Block b = caretBlock(offset, offset == m_caret);
     QTextLayout *layout = layoutOf(b);
     const QTextLine start = lineOf(layout, int(offset - b.start), offset == m_caret);
     int li = start.isValid() ? start.lineNumber() : 0;
     stepLines(b, layout, li, lines);
     const QTextLine line = layout->lineAt(li);
-    const int pos = cursorAt(line, li + 1 == layout->lineCount(), m_goalX - kMarginX);
+    const int pos = cursorAt(line, endsParagraph(b, layout, li), m_goalX - kMarginX);
     return normalised(b.start + bound(0, pos, b.length));
 }
 
@@ -855,6 +938,19 @@ ReadingView::Place ReadingView::pageUpTop(bool *reachedStart) const
     return Place{b.start, layout->lineAt(li).y()};
 }
 
+// A locked view pages from the page on screen, not from a caret left
+// elsewhere (the end of a selection).
+void ReadingView::pageFromScreen(bool select)
+{
+    if (!m_locked || caretOnScreen())
+        return;
+    m_caret = topPosition();
+    if (!select)
+        m_anchor = m_caret;
+    m_upstream = false;
+    m_goalX = -1;
+}
+
 // Page Down and Page Up turn exactly one screen of whole lines, so a page
 // down and a page up bring back the same top line. The caret keeps its
 // place on the screen; on the last page Page Down takes it to the last line
@@ -862,6 +958,7 @@ ReadingView::Place ReadingView::pageUpTop(bool *reachedStart) const
 // A page down may leave the last page short, as a book's last page is.
 void ReadingView::pageDown(bool select)
 {
+    pageFromScreen(select);
     ensureCaretVisible();
     if (m_goalX < 0)
         m_goalX = caretX(m_caret, true);
@@ -880,6 +977,7 @@ void ReadingView::pageDown(bool select)
 
 void ReadingView::pageUp(bool select)
 {
+    pageFromScreen(select);
     ensureCaretVisible();
     if (m_goalX < 0)
         m_goalX = caretX(m_caret, true);
@@ -889,7 +987,8 @@ void ReadingView::pageUp(bool select)
     if (reachedStart) {
         const Block first = blockAt(0);
         QTextLayout *layout = layoutOf(first);
-        const int pos = cursorAt(layout->lineAt(0), layout->lineCount() == 1, m_goalX - kMarginX);
+        const int pos =
+            cursorAt(layout->lineAt(0), endsParagraph(first, layout, 0), m_goalX - kMarginX);
         moveCaret(bound(0, pos, first.length), select, true, m_hitUpstream);
         return;
     }
@@ -958,6 +1057,7 @@ void ReadingView::onScrollBarAction(int action)
         return;
     }
     verticalScrollBar()->setSliderPosition(verticalScrollBar()->value());
+    followScroll();
 }
 
 void ReadingView::onScrollBarValue(int value)
@@ -967,16 +1067,17 @@ void ReadingView::onScrollBarValue(int value)
     QScrollBar *bar = verticalScrollBar();
     if (value >= bar->maximum()) {
         setTop(endTop());
-        return;
+    } else {
+        const qint64 offset = qint64(value) * m_barScale;
+        if (offset == topPosition())
+            return;
+        Place p = placeOf(normalised(offset));
+        const Place end = endTop();
+        if (isBefore(end, p))
+            p = end;
+        setTop(p);
     }
-    const qint64 offset = qint64(value) * m_barScale;
-    if (offset == topPosition())
-        return;
-    Place p = placeOf(normalised(offset));
-    const Place end = endTop();
-    if (isBefore(end, p))
-        p = end;
-    setTop(p);
+    followScroll();
 }
 
 void ReadingView::scrollContentsBy(int, int)
@@ -1342,8 +1443,20 @@ void ReadingView::deleteSelection()
 
 void ReadingView::selectAll()
 {
+    // Selecting scrolls nothing: the reader stays on the page (and a locked
+    // view's reading place with it).
+    endPreedit();
+    m_runOpen = false;
     m_anchor = 0;
-    moveCaret(m_buffer.length(), true);
+    m_caret = m_buffer.length();
+    m_upstream = false;
+    m_goalX = -1;
+    caretMoved(false);
+    if (QAccessible::isActive()) {
+        QAccessibleTextSelectionEvent ev(this, 0, int(qMin<qint64>(m_caret, INT_MAX)));
+        ev.setCursorPosition(int(qMin<qint64>(m_caret, INT_MAX)));
+        QAccessible::updateAccessibility(&ev);
+    }
     offerPrimarySelection();
 }
 
@@ -1441,7 +1554,7 @@ void ReadingView::paintEvent(QPaintEvent *event)
     painter.fillRect(clip, backColor());
     painter.setPen(foreColor());
     const qreal h = viewport()->height();
-    const Block caretBlock = blockAt(m_caret);
+    const Block shownCaretBlock = caretBlock(m_caret, true);
     const qint64 selStart = selectionStart(), selEnd = selectionEnd();
     QTextCharFormat selected;
     selected.setBackground(palette().brush(QPalette::Highlight));
@@ -1463,7 +1576,7 @@ void ReadingView::paintEvent(QPaintEvent *event)
                 selection.append(r);
             }
             l.layout->draw(&painter, QPointF(kMarginX, y), selection, clip);
-            if (showCaret && b.start == caretBlock.start) {
+            if (showCaret && b.start == shownCaretBlock.start) {
                 const int pos = layoutPosition(b, m_caret);
                 const QTextLine line = lineOf(l.layout.get(), pos, true);
                 if (line.isValid())
@@ -1855,8 +1968,10 @@ void ReadingView::wheelEvent(QWheelEvent *event)
     m_wheelRest += event->angleDelta().y();
     const int notches = m_wheelRest / 120;
     m_wheelRest -= notches * 120;
-    if (notches != 0)
+    if (notches != 0) {
         scrollLines(-notches * QApplication::wheelScrollLines());
+        followScroll();
+    }
     event->accept();
 }
 

@@ -14,8 +14,10 @@
 //   anywhere at once.
 //
 // A paragraph longer than a few thousand characters (a novel saved without
-// line breaks) is laid out in pieces, cut after a punctuation mark near each
-// piece's end, so no single layout grows with the file.
+// line breaks) is laid out in pieces, so no single layout grows with the
+// file. Each piece ends where a layout of the paragraph from its start wraps
+// a line, so the pieces show the very lines one layout of the whole
+// paragraph would.
 
 #include "core/linebreaks.h"
 #include "core/rtfreader.h"
@@ -28,9 +30,11 @@
 #include <QTextLayout>
 
 #include <list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 class QMenu;
 
@@ -66,6 +70,15 @@ public:
     // drops the selection and scrolls the caret into view.
     qint64 caret() const;
     void setCaret(qint64 offset);
+
+    // Where the reader is: the caret, except in a locked view whose caret
+    // (the end of a selection) is off screen, where it is the first
+    // character of the top line. Without a selection a locked view's caret
+    // follows the screen: scrolled off it, it goes to the top line.
+    qint64 readingPlace() const;
+    // Places the caret and makes its line the top line (a place read
+    // before is shown as the page it was read on).
+    void setCaretAtTop(qint64 offset);
 
     // The selection runs from the anchor to the caret (either way round).
     qint64 anchor() const { return m_anchor; }
@@ -171,6 +184,9 @@ signals:
     void focusLost();
     void doubleClicked();
     void filesDropped(const QStringList &paths);
+    // The caret of a locked view went to the top line because the reader
+    // scrolled the view (wheel, scroll bar) away from it.
+    void caretFollowedScroll();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -222,7 +238,12 @@ private:
     bool hasNextBlock(const Block &b) const;
     Block nextBlock(const Block &b) const;
     Block previousBlock(const Block &b) const;
-    qint64 pieceCut(qint64 paragraphStart, qint64 paragraphLength, qint64 k) const;
+    qint64 nextPieceStart(const Block &paragraph, qint64 start) const;
+    // The block whose line shows an offset: the end of a piece's last line
+    // (reached by End, a click or a move along that line) is drawn there,
+    // not at the start of the next piece.
+    Block caretBlock(qint64 offset, bool caret) const;
+    bool endsParagraph(const Block &b, const QTextLayout *layout, int line) const;
     Laid &laid(const Block &b) const;
     QTextLayout *layoutOf(const Block &b) const { return laid(b).layout.get(); }
     void dropLayouts();
@@ -232,6 +253,7 @@ private:
     qreal layoutWidth() const;
     int layoutPosition(const Block &b, qint64 offset) const;
     QList<QTextLayout::FormatRange> formatRanges(const Block &b) const;
+    QList<QTextLayout::FormatRange> spanRanges(qint64 from, qint64 to) const;
     void applyFontAndOptions(QTextLayout &layout) const;
 
     qreal viewHeight() const;
@@ -250,9 +272,14 @@ private:
     bool endVisible() const;
     Place pageDownTop() const;
     Place pageUpTop(bool *reachedStart) const;
+    void pageFromScreen(bool select);
     void pageDown(bool select);
     void pageUp(bool select);
     void ensureCaretVisible();
+    bool caretOnScreen() const;
+    // After the reader scrolled a locked view: the caret off screen goes to
+    // the top line.
+    void followScroll();
     void updateScrollBar();
     void onScrollBarAction(int action);
     void onScrollBarValue(int value);
@@ -315,6 +342,12 @@ private:
     mutable std::list<qint64> m_lru;
     mutable std::unordered_map<qint64, std::pair<Laid, std::list<qint64>::iterator>> m_layouts;
     mutable std::optional<Place> m_endTop;
+    // Piece starts of the long paragraphs laid out so far (by paragraph
+    // start), for the current width: each start tells whether the piece
+    // after it has been found (the next start, or the paragraph's end).
+    // Found piece after piece from the paragraph's start; a jump far beyond
+    // the pieces found starts afresh at a line start near the place.
+    mutable std::unordered_map<qint64, std::map<qint64, bool>> m_pieces;
     mutable quint64 m_layoutsMade = 0;
     qreal m_laidWidth = -1;
 

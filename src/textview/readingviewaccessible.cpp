@@ -162,6 +162,9 @@ std::pair<qint64, qint64> ReadingViewAccessible::unitAt(qint64 offset,
     case QAccessible::CharBoundary: {
         if (offset >= length)
             return {length, length};
+        // A CR LF is one character, whichever of its two offsets is asked.
+        if (offset > 0 && buffer.at(offset) == u'\n' && buffer.at(offset - 1) == u'\r')
+            return {offset - 1, offset + 1};
         qint64 end = offset + 1;
         if (buffer.at(offset).isHighSurrogate() && buffer.at(end).isLowSurrogate())
             ++end;

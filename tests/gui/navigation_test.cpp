@@ -9,7 +9,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 using namespace qm;
 using namespace qm::test;
@@ -374,6 +377,105 @@ TEST_F(NavigationTest, DoubleClickOnEitherViewMinimises)
         EXPECT_TRUE(f.isMinimized()) << view->objectName().toStdString();
         f.showNormal();
     }
+}
+
+// A novel of many pages: every line one line on screen.
+QString novel()
+{
+    QString t;
+    for (int i = 0; i < 1500; ++i)
+        t += QStringLiteral("第%1行\r\n").arg(i, 4, 10, QLatin1Char('0'));
+    return t;
+}
+
+void wheelDown(ReadingView *view, int notches)
+{
+    const QPointF at(20, 20);
+    QWheelEvent e(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &e);
+}
+
+TEST_F(NavigationTest, WheelReadingIsThePlaceKeptAndThePageButtonsTurnFromIt)
+{
+    MainWindow &f = start();
+    const QString book = doc(QStringLiteral("长篇.txt"));
+    writeGbk(book, novel());
+    const QString other = file(QStringLiteral("短篇.txt"));
+    ui::documentLoader(f)->openDocument(book);
+    ReadingView *view = ui::plainView(f);
+    ASSERT_TRUE(view->isLocked());
+
+    wheelDown(view, 10);
+    const qint64 top = view->topPosition();
+    ASSERT_GT(top, 0);
+    EXPECT_EQ(view->caret(), top);
+    EXPECT_EQ(f.state().recordedCaret, top);
+
+    // The page buttons turn from the page on screen, both ways.
+    ui::nextPageButton(f)->click();
+    settle();
+    const qint64 next = view->topPosition();
+    EXPECT_GT(next, top);
+    ui::previousPageButton(f)->click();
+    settle();
+    EXPECT_EQ(view->topPosition(), top);
+
+    // After the scroll bar was dragged to the middle, likewise.
+    QScrollBar *bar = view->verticalScrollBar();
+    bar->setSliderDown(true);
+    bar->setSliderPosition(bar->maximum() / 2);
+    bar->setSliderDown(false);
+    const qint64 middle = view->topPosition();
+    ASSERT_GT(middle, view->length() / 3);
+    EXPECT_EQ(f.state().recordedCaret, middle);
+    ui::nextPageButton(f)->click();
+    settle();
+    EXPECT_GT(view->topPosition(), middle);
+    const qint64 read = view->topPosition();
+    EXPECT_EQ(view->caret(), read);
+
+    // Select All keeps the page and the place.
+    press(view, Qt::Key_Control);
+    QKeyEvent all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QApplication::sendEvent(view, &all);
+    EXPECT_EQ(view->topPosition(), read);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(view, &out);
+    EXPECT_EQ(f.state().recordedCaret, read);
+
+    // The place is stored with the book, and the book comes back at that
+    // page, from the history and from the recent list.
+    ui::documentLoader(f)->openDocument(other);
+    ASSERT_EQ(ui::historyMenu(f)->caption(2), book);
+    EXPECT_EQ(ui::historyMenu(f)->tag(2), QString::number(read));
+    ui::historyMenu(f)->action(2)->trigger();
+    ASSERT_EQ(f.state().currentFile, book);
+    EXPECT_EQ(ui::plainView(f)->caret(), read);
+    EXPECT_EQ(ui::plainView(f)->topPosition(), read);
+
+    ui::documentLoader(f)->openDocument(other);
+    ui::recentOption(f)->click();
+    ui::recentList(f)->setCurrentRow(2);
+    emit ui::recentList(f)->itemClicked(ui::recentList(f)->item(2));
+    ASSERT_EQ(f.state().currentFile, book);
+    EXPECT_EQ(ui::plainView(f)->topPosition(), read);
+}
+
+TEST_F(NavigationTest, ContinueReadingShowsTheStoredPlaceOnTheTopLine)
+{
+    const QString book = doc(QStringLiteral("长篇.txt"));
+    writeGbk(book, novel());
+    const qint64 place = novel().indexOf(QStringLiteral("第0700行"));
+    writeGbk(programFile(QStringLiteral("Options.ini")),
+             QStringLiteral("[OPTION]\r\nOpenpath=%1\r\nselstratu=%2\r\n").arg(book).arg(place));
+    MainWindow &f = start();
+    ui::recentOption(f)->click();
+    ui::recentList(f)->setCurrentRow(0);
+    emit ui::recentList(f)->itemClicked(ui::recentList(f)->item(0));
+    ASSERT_EQ(f.state().currentFile, book);
+    EXPECT_EQ(ui::plainView(f)->caret(), place);
+    EXPECT_EQ(ui::plainView(f)->topPosition(), place);
 }
 
 TEST_F(NavigationTest, CaretIsTrackedByKeysMouseAndFocusOfEitherView)

@@ -612,12 +612,33 @@ TEST_F(TextToolsTest, ConversionTurnsBothViewsWhicheverShows)
     ui::toTraditionalAction(*form)->trigger();
     EXPECT_EQ(ui::plainView(*form)->text(), traditional + QStringLiteral("\r\n"));
     EXPECT_EQ(ui::richView(*form)->text(), QStringLiteral("後來"));
-    EXPECT_EQ(ui::plainView(*form)->caret(), 0);
+    EXPECT_EQ(ui::plainView(*form)->caret(), 5); // the reader's place stays
     EXPECT_TRUE(form->state().document.changed);
 
     ui::toSimplifiedAction(*form)->trigger();
     EXPECT_EQ(ui::plainView(*form)->text(), simplified + QStringLiteral("\r\n"));
     EXPECT_EQ(ui::richView(*form)->text(), QStringLiteral("后来"));
+}
+
+TEST_F(TextToolsTest, ConversionKeepsTheTopLineAtTheSamePointOfTheText)
+{
+    QString text;
+    for (int i = 0; i < 800; ++i)
+        text += QStringLiteral("第%1段头发\r\n").arg(i, 3, 10, QLatin1Char('0'));
+    ReadingView *view = ui::plainView(*form);
+    view->setText(text);
+    ui::richView(*form)->setText(QString());
+    view->setLocked(true);
+    const qint64 place = text.indexOf(QStringLiteral("第500段"));
+    view->setCaretAtTop(place);
+    ASSERT_EQ(view->topPosition(), place);
+    for (QAction *convert : {ui::toTraditionalAction(*form), ui::toSimplifiedAction(*form)}) {
+        SCOPED_TRACE(convert->text().toStdString());
+        convert->trigger();
+        EXPECT_EQ(view->topPosition(), place);
+        EXPECT_EQ(view->caret(), place);
+    }
+    EXPECT_EQ(view->text(), text);
 }
 
 TEST_F(TextToolsTest, ConversionOfALongTextGoesInPiecesAndStaysWhole)

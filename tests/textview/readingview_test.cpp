@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QThread>
 #include <QWheelEvent>
 
@@ -929,6 +930,297 @@ TEST_F(ShownView, InputMethodPreeditShowsAtTheCaretAndCommitInserts)
     locked.setCommitString(QStringLiteral("文"));
     QCoreApplication::sendEvent(&view, &locked);
     EXPECT_EQ(view.text(), QStringLiteral("第一行中\r\n第二行"));
+}
+
+// ---- the reading place of a locked view ------------------------------------
+
+namespace
+{
+
+void wheel(ReadingView &view, int delta)
+{
+    const QPointF at(20, 20);
+    QWheelEvent e(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view.viewport(), &e);
+}
+
+void dragBar(ReadingView &view, int value)
+{
+    QScrollBar *bar = view.verticalScrollBar();
+    bar->setSliderDown(true);
+    bar->setSliderPosition(value);
+    bar->setSliderDown(false);
+}
+
+} // namespace
+
+TEST_F(ShownView, ALockedViewPagesOnFromTheScreenAfterWheelOrScrollBar)
+{
+    const QString text = shortLines(400);
+    const struct {
+        const char *how;
+        std::function<void()> scroll;
+    } cases[] = {
+        {"ten wheel notches", [&] { wheel(view, -1200); }},
+        {"scroll bar dragged to the middle",
+         [&] { dragBar(view, view.verticalScrollBar()->maximum() / 2); }},
+        {"scroll bar page",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        view.setText(text);
+        view.setLocked(true);
+        int followed = 0;
+        const auto link =
+            QObject::connect(&view, &ReadingView::caretFollowedScroll, [&] { ++followed; });
+        c.scroll();
+        const qint64 top = view.topPosition();
+        ASSERT_GT(top, startOfLine(text, 20));
+        // The caret went with the screen: the reading place is the top line.
+        EXPECT_EQ(view.caret(), top);
+        EXPECT_EQ(view.readingPlace(), top);
+        EXPECT_GE(followed, 1);
+        QObject::disconnect(link);
+        // Page Down turns from the page on screen to the next one.
+        const qint64 bottom = view.offsetAt(QPoint(2, view.viewport()->height() - 2));
+        key(view, Qt::Key_PageDown);
+        EXPECT_GT(view.topPosition(), top);
+        EXPECT_LE(view.topPosition(), bottom);
+        key(view, Qt::Key_PageUp);
+        EXPECT_EQ(view.topPosition(), top);
+    }
+}
+
+TEST_F(ShownView, AnEditableViewsCaretStaysWhenTheScrollBarMoves)
+{
+    const QString text = shortLines(400);
+    view.setText(text);
+    view.setCaret(1);
+    dragBar(view, view.verticalScrollBar()->maximum() / 2);
+    EXPECT_GT(view.topPosition(), startOfLine(text, 20));
+    EXPECT_EQ(view.caret(), 1);
+    EXPECT_EQ(view.readingPlace(), 1);
+}
+
+TEST_F(ShownView, SelectAllKeepsTheTopLineAndTheReadingPlace)
+{
+    const QString text = shortLines(400);
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "locked" : "editable");
+        view.setText(text);
+        view.setLocked(locked);
+        view.setCaretAtTop(startOfLine(text, 150));
+        const qint64 top = view.topPosition();
+        ASSERT_EQ(top, startOfLine(text, 150));
+        key(view, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(view.selectedText(), text);
+        EXPECT_EQ(view.topPosition(), top);
+        EXPECT_EQ(view.readingPlace(), locked ? top : view.length());
+        if (locked) {
+            // Reading on with the wheel keeps the selection and the place
+            // follows the screen; Page Down turns from the screen too.
+            wheel(view, -120);
+            EXPECT_EQ(view.selectedText(), text);
+            EXPECT_EQ(view.readingPlace(), view.topPosition());
+            const qint64 scrolled = view.topPosition();
+            key(view, Qt::Key_PageDown);
+            EXPECT_GT(view.topPosition(), scrolled);
+            EXPECT_LT(view.topPosition(), startOfLine(text, 250));
+        }
+    }
+}
+
+TEST_F(ShownView, CaretAtTopShowsItsLineAsTheTopLine)
+{
+    const QString text = shortLines(400);
+    view.setText(text);
+    view.setLocked(true);
+    // From below the screen and from above it; mid-line too.
+    for (const qint64 at : {startOfLine(text, 300) + 1, startOfLine(text, 40), qint64(0)}) {
+        view.setCaretAtTop(at);
+        EXPECT_EQ(view.caret(), at);
+        EXPECT_EQ(view.topPosition(), startOfLine(text, text.left(at).count(u'\n')));
+    }
+}
+
+// ---- a paragraph longer than a layout piece ---------------------------------
+
+namespace
+{
+
+// A novel saved without line breaks: Chinese with its punctuation, quotes and
+// now and then Latin words and digits, so lines end at many kinds of places.
+QString oneParagraph(qsizetype size)
+{
+    static const QString words[] = {
+        QStringLiteral("天地玄黄"),   QStringLiteral("，"),
+        QStringLiteral("宇宙洪荒。"), QStringLiteral("“日月盈昃，辰宿列张！”"),
+        QStringLiteral("Qt6 "),       QStringLiteral("寒来暑往"),
+        QStringLiteral("秋收冬藏……"), QStringLiteral("2024年"),
+        QStringLiteral("闰余成岁"),   QStringLiteral("（律吕调阳）"),
+        QStringLiteral("、"),         QStringLiteral("云腾致雨"),
+    };
+    QString t;
+    t.reserve(size + 16);
+    quint32 seed = 12345;
+    while (t.size() < size) {
+        seed = seed * 1103515245u + 12345u;
+        t += words[(seed >> 16) % std::size(words)];
+    }
+    t.truncate(size);
+    return t;
+}
+
+} // namespace
+
+TEST(LongParagraph, ShowsTheLinesOfOneLayoutOfTheWholeParagraphWithHomeAndEndOnThem)
+{
+    const QString text = oneParagraph(1050000);
+    ReadingView view;
+    view.setText(text);
+    view.show();
+    for (const int width : {360, 517}) {
+        SCOPED_TRACE(width);
+        view.resize(width, 300);
+        QCoreApplication::processEvents();
+        // One layout of the whole paragraph, as the view lays out a
+        // paragraph (its font, wrapping anywhere, 4 pixels of margin each side).
+        QTextLayout whole(text, view.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        whole.setTextOption(option);
+        whole.beginLayout();
+        for (QTextLine line = whole.createLine(); line.isValid(); line = whole.createLine())
+            line.setLineWidth(view.viewport()->width() - 8);
+        whole.endLayout();
+        ASSERT_GT(whole.lineCount(), 2000);
+
+        // Every line of the view is a line of the whole layout: the line
+        // holding a line's last character starts where that line starts.
+        int wrong = 0;
+        for (int i = 0; i < whole.lineCount() && wrong < 5; ++i) {
+            const QTextLine line = whole.lineAt(i);
+            view.scrollToTop(line.textStart() + line.textLength() - 1);
+            if (view.topPosition() != line.textStart()) {
+                ADD_FAILURE() << "line " << i << " starts at " << line.textStart()
+                              << ", the view's at " << view.topPosition();
+                ++wrong;
+            }
+        }
+
+        // Home and End where pieces of a fixed size would end.
+        for (qint64 k = 1; k * 4096 < text.size(); k += 17) {
+            for (const qint64 at : {k * 4096 - 1, k * 4096, k * 4096 + 1}) {
+                const QTextLine line = whole.lineForTextPosition(int(at));
+                const qint64 start = line.textStart(), end = start + line.textLength();
+                view.setCaret(at);
+                const int y = view.caretRect().y();
+                key(view, Qt::Key_End);
+                EXPECT_EQ(view.caret(), end) << "End from " << at;
+                EXPECT_EQ(view.caretRect().y(), y) << "End from " << at << " is drawn on its line";
+                key(view, Qt::Key_Home);
+                EXPECT_EQ(view.caret(), start) << "Home from " << at;
+                EXPECT_EQ(view.caretRect().y(), y) << "Home from " << at;
+            }
+        }
+    }
+}
+
+TEST(LongParagraph, AnEditInsideKeepsTheLinesOfTheWholeParagraph)
+{
+    QString text = oneParagraph(40000);
+    ReadingView view;
+    view.resize(400, 300);
+    view.show();
+    QCoreApplication::processEvents();
+    view.setText(text);
+    view.setCaretAtTop(30000); // the pieces up to there are found
+    view.setCaret(10000);
+    view.replaceSelection(QStringLiteral("新"));
+    text.insert(10000, QStringLiteral("新"));
+    QTextLayout whole(text, view.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    whole.setTextOption(option);
+    whole.beginLayout();
+    for (QTextLine line = whole.createLine(); line.isValid(); line = whole.createLine())
+        line.setLineWidth(view.viewport()->width() - 8);
+    whole.endLayout();
+    for (int i = 0; i < whole.lineCount(); ++i) {
+        const QTextLine line = whole.lineAt(i);
+        view.scrollToTop(line.textStart() + line.textLength() - 1);
+        ASSERT_EQ(view.topPosition(), line.textStart()) << "line " << i;
+    }
+}
+
+TEST(LongParagraph, AJumpFarIntoAHugeParagraphPagesAndScrollsOnFromThere)
+{
+    // Far beyond the pieces found so far, the view goes on from a line
+    // start near the place instead of laying out everything before it.
+    const QString text = oneParagraph(5000000);
+    ReadingView view;
+    view.resize(400, 300);
+    view.show();
+    QCoreApplication::processEvents();
+    view.setText(text);
+    view.setLocked(true);
+    const qint64 place = 4000000;
+    view.setCaretAtTop(place);
+    const qint64 top = view.topPosition();
+    EXPECT_LE(top, place);
+    EXPECT_GT(top, place - 200);
+    key(view, Qt::Key_PageDown);
+    EXPECT_GT(view.topPosition(), top);
+    key(view, Qt::Key_PageUp);
+    EXPECT_EQ(view.topPosition(), top);
+    // Line by line backwards over where the pieces were found afresh: each
+    // line starts before the one below it, none is skipped or repeated.
+    qint64 below = view.topPosition();
+    for (int i = 0; i < 600; ++i) {
+        view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        const qint64 now = view.topPosition();
+        ASSERT_LT(now, below) << "line " << i;
+        ASSERT_GT(now, below - 200) << "line " << i;
+        below = now;
+    }
+}
+
+// ---- accessibility ----------------------------------------------------------
+
+TEST(ReadingViewAccessible, EveryCharacterHasOneRangeWhateverBreaksTheTextHas)
+{
+    const QString text = QStringLiteral("a\r\nb\nc\rd\r\n\r\ne");
+    ReadingView view;
+    view.setText(text);
+    QAccessibleTextInterface *t = QAccessible::queryAccessibleInterface(&view)->textInterface();
+    ASSERT_NE(t, nullptr);
+    for (int o = 0; o < text.size(); ++o) {
+        SCOPED_TRACE(o);
+        int start = -1, end = -1;
+        t->textAtOffset(o, QAccessible::CharBoundary, &start, &end);
+        EXPECT_LE(start, o);
+        EXPECT_GT(end, o);
+        int beforeStart = -1, beforeEnd = -1;
+        t->textBeforeOffset(o, QAccessible::CharBoundary, &beforeStart, &beforeEnd);
+        if (start > 0) {
+            EXPECT_EQ(beforeEnd, start) << "before: " << beforeStart << ".." << beforeEnd;
+        }
+        int afterStart = -1, afterEnd = -1;
+        t->textAfterOffset(o, QAccessible::CharBoundary, &afterStart, &afterEnd);
+        if (end < text.size()) {
+            EXPECT_EQ(afterStart, end) << "after: " << afterStart << ".." << afterEnd;
+        }
+    }
+    // A CR LF is one character from either of its offsets.
+    int start = -1, end = -1;
+    EXPECT_EQ(t->textAtOffset(2, QAccessible::CharBoundary, &start, &end), QStringLiteral("\r\n"));
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 3);
 }
 
 // ---- accessibility ----------------------------------------------------------

@@ -119,7 +119,8 @@ DocumentLoader::Opened DocumentLoader::openDocument(const QString &path, IfMissi
     showCharCount(shown);
     shown->show();
     other->hide();
-    shown->setCaret(saved);
+    // The page read last comes back as it was seen: the place on the top line.
+    shown->setCaretAtTop(saved);
     other->setText(QString());
 
     emit captionChanged(state.currentFile);
@@ -135,11 +136,11 @@ DocumentLoader::Opened DocumentLoader::openDocument(const QString &path, IfMissi
 
 DocumentLoader::Opened DocumentLoader::openAt(const QString &path, qint64 caret)
 {
-    state.recordedCaret = visibleView()->caret();
+    state.recordedCaret = visibleView()->readingPlace();
     const Opened opened = openDocument(path);
     if (opened == Opened::Unreadable)
         return opened;
-    visibleView()->setCaret(caret);
+    visibleView()->setCaretAtTop(caret);
     state.recordedCaret = visibleView()->caret();
     return opened;
 }

@@ -55,7 +55,7 @@ Navigation::Navigation(ReaderState &state_, DocumentLoader &loader_, const Histo
     for (ReadingView *view : {parts.plainView, parts.richView}) {
         // The key is not consumed: the view handles it afterwards as usual.
         connect(view, &ReadingView::keyPressed, this, [this, view](int key, Qt::KeyboardModifiers) {
-            state.recordedCaret = view->caret();
+            state.recordedCaret = view->readingPlace();
             if (const int step =
                     arrowStep(key, state.arrowsOpenFiles, parts.saveAction->isVisible()))
                 stepSeries(step);
@@ -63,8 +63,11 @@ Navigation::Navigation(ReaderState &state_, DocumentLoader &loader_, const Histo
                 emit minimiseWanted();
         });
         connect(view, &ReadingView::mousePressed, this,
-                [this, view] { state.recordedCaret = view->caret(); });
+                [this, view] { state.recordedCaret = view->readingPlace(); });
         connect(view, &ReadingView::focusLost, this,
+                [this, view] { state.recordedCaret = view->readingPlace(); });
+        // Reading on with the wheel or the scroll bar moves the place too.
+        connect(view, &ReadingView::caretFollowedScroll, this,
                 [this, view] { state.recordedCaret = view->caret(); });
         connect(view, &ReadingView::doubleClicked, this, &Navigation::minimiseWanted);
     }
@@ -80,7 +83,8 @@ void Navigation::nextPage()
 {
     ReadingView *view = loader.visibleView();
     view->setFocus();
-    if (nextPageStepsFile(state.nextPageOpensNextFile, view->caret(), view->length(), m_endMark)) {
+    if (nextPageStepsFile(state.nextPageOpensNextFile, view->readingPlace(), view->length(),
+                          m_endMark)) {
         stepSeries(1);
         return;
     }
@@ -99,8 +103,8 @@ void Navigation::turnPage(ReadingView *view, void (ReadingView::*turn)())
     // The caret before the turn is what a page key records (the view's key
     // handling does) and what the button keeps as its end mark: "下一页"
     // steps on to the next file when the caret is still there next time.
-    state.recordedCaret = view->caret();
-    m_endMark = view->caret();
+    state.recordedCaret = view->readingPlace();
+    m_endMark = state.recordedCaret;
     (view->*turn)();
 }
 

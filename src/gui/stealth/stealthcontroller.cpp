@@ -183,7 +183,7 @@ void StealthController::answerShutdown()
 void StealthController::startFeed()
 {
     ReadingView *view = shown(m_plainView) ? m_plainView : m_richView;
-    const auto start = feed::start(view->text(), view->caret());
+    const auto start = feed::start(view->text(), view->readingPlace());
     if (!start)
         return;
     m_feedText = start->feedText;

@@ -81,8 +81,17 @@ bool TextTools::convertViews(Script target)
     for (size_t i = 0; i < views.size(); ++i) {
         if (texts[i].isEmpty())
             continue;
+        // The reader stays at the same point of the text: the top line and
+        // the caret where they were (in proportion, should the length change).
+        const qint64 oldLength = texts[i].size(), newLength = converted[i].size();
+        const auto same = [&](qint64 at) {
+            return oldLength == newLength ? at : qint64(double(at) * newLength / oldLength);
+        };
+        const qint64 top = same(views[i]->topPosition());
+        const qint64 caret = same(views[i]->caret());
         views[i]->setText(converted[i]);
-        views[i]->setCaret(0);
+        views[i]->setCaret(caret);
+        views[i]->scrollToTop(top);
         any = true;
     }
     if (any)

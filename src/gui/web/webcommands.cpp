@@ -53,7 +53,7 @@ bool WebCommands::openHelp()
     const QString path = helpTextPath();
     if (!pathExists(path))
         return false;
-    m_state.recordedCaret = m_loader.visibleView()->caret();
+    m_state.recordedCaret = m_loader.visibleView()->readingPlace();
     if (m_loader.openDocument(path) != DocumentLoader::Opened::Shown)
         return false;
     emit helpShown();
