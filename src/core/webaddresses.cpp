@@ -1,5 +1,7 @@
 #include "core/webaddresses.h"
 
+#include "core/version.h"
+
 namespace qm
 {
 
@@ -27,8 +29,8 @@ const std::array<WebShortcut, 7> &novelSites()
 
 QString homepageAddress()
 {
-    // Also the homepage of the AppStream file and of the package.
-    return QStringLiteral("https://github.com/quillmere/quillmere");
+    // project() names it once for the program, the AppStream file and the package.
+    return QStringLiteral(QM_HOMEPAGE);
 }
 
 } // namespace qm

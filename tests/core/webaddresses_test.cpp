@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QRegularExpression>
 #include <QUrl>
 
 using namespace qm;
@@ -23,16 +21,4 @@ TEST(WebAddresses, CaptionsInMenuOrderAndEachAddressAWebPage)
         EXPECT_EQ(url.scheme(), QStringLiteral("https")) << sites[i].address.toStdString();
         EXPECT_FALSE(url.host().isEmpty()) << sites[i].address.toStdString();
     }
-}
-
-TEST(WebAddresses, HomepageIsTheOneTheAppStreamFileNames)
-{
-    QFile metainfo(
-        QStringLiteral(QM_TEST_DATA "/../../data/io.github.quillmere.Quillmere.metainfo.xml"));
-    ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly));
-    const QString xml = QString::fromUtf8(metainfo.readAll());
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("<url type=\"homepage\">([^<]+)</url>")).match(xml);
-    ASSERT_TRUE(m.hasMatch());
-    EXPECT_EQ(homepageAddress(), m.captured(1));
 }

@@ -104,9 +104,9 @@ TEST_F(StartupTest, MenuBarHoldsEveryMenuInOrder)
                                      "帮助(&H)", "上一篇(&U)", "下一篇(&D)"}));
     QStringList file;
     for (QAction *a : ui::fileMenu(f)->actions())
-        file << a->text();
-    EXPECT_EQ(file,
-              (QStringList{"打开(&O)", "保存(&S)", "窗口前端显示", "关闭显示器(&C)", "退出(&X)"}));
+        file << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(file, (QStringList{"打开(&O)", "保存(&S)", "窗口前端显示", "关闭显示器(&C)", "退出(&X)",
+                                 "-", "以其他编码重新打开"}));
     QStringList history;
     for (QAction *a : ui::recentMenu(f)->actions())
         history << (a->isSeparator() ? QStringLiteral("-") : a->text());
