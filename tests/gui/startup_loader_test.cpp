@@ -105,12 +105,13 @@ TEST_F(StartupTest, MenuBarHoldsEveryMenuInOrder)
     QStringList file;
     for (QAction *a : ui::fileMenu(f)->actions())
         file << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(file, (QStringList{"打开(&O)", "保存(&S)", "窗口前端显示", "关闭显示器(&C)", "退出(&X)",
-                                 "-", "以其他编码重新打开"}));
+    EXPECT_EQ(file, (QStringList{"打开(&O)", "保存(&S)", "窗口前端显示", "关闭显示器(&C)",
+                                 "退出(&X)", "-", "以其他编码重新打开"}));
     QStringList history;
     for (QAction *a : ui::recentMenu(f)->actions())
         history << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(history, (QStringList{"继续上次阅读", "-", "清除阅读纪录"}));
+    EXPECT_EQ(history,
+              (QStringList{"继续上次阅读", "-", "清除阅读纪录", "-", "添加书签", "书签…"}));
     QStringList tray;
     for (QAction *a : ui::trayMenu(f)->actions())
         tray << a->text();

@@ -55,6 +55,8 @@ void HistoryMenu::rebuild()
     }
     m_menu->removeAction(m_separator);
     m_menu->removeAction(m_clear);
+    for (QAction *a : m_fixed)
+        m_menu->removeAction(a);
     while (m_actions.size() < m_items.size()) {
         const int index = int(m_actions.size());
         auto *a = new QAction(this);
@@ -68,6 +70,13 @@ void HistoryMenu::rebuild()
     m_actions[0]->setEnabled(m_continueEnabled);
     m_menu->addAction(m_separator);
     m_menu->addAction(m_clear);
+    m_menu->addActions(m_fixed);
+}
+
+void HistoryMenu::appendFixed(const QList<QAction *> &actions)
+{
+    m_fixed.append(actions);
+    m_menu->addActions(actions);
 }
 
 void HistoryMenu::setCaption(int i, const QString &caption)

@@ -46,6 +46,8 @@ public:
     void removeEntries();
 
     void setContinueEnabled(bool enabled);
+    // Further fixed items, kept after "清除阅读纪录" whatever the entries do.
+    void appendFixed(const QList<QAction *> &actions);
 
     QMenu *menu() const { return m_menu; }
     QAction *clearAction() const { return m_clear; }
@@ -64,6 +66,7 @@ private:
     QList<QAction *> m_actions;
     QAction *m_separator = nullptr;
     QAction *m_clear = nullptr;
+    QList<QAction *> m_fixed;
     bool m_continueEnabled = true;
     bool m_pending = false; // items not yet in the menu
 };

@@ -31,6 +31,7 @@ namespace qm
 
 class AeroButton;
 class AppearanceCommands;
+class BookmarkWindow;
 class ChapterWindow;
 class Browser;
 class Dialogs;
@@ -155,6 +156,7 @@ private:
     SideBarDeletion *m_deletion = nullptr;
     FindBar *m_findBar = nullptr;
     ChapterWindow *m_chapters = nullptr;
+    BookmarkWindow *m_bookmarks = nullptr;
 
     // The real desktop services, used unless others are handed in.
     std::unique_ptr<Browser> m_desktopBrowser;
@@ -177,6 +179,7 @@ private:
         *nextFileAction;
     QAction *deleteFolderAction, *deleteFileAction, *fileManagerAction;
     QAction *findAction, *chaptersAction;
+    QAction *addBookmarkAction = nullptr, *bookmarksAction = nullptr;
 
     // The client area: the side bar and the two views.
     QWidget *client;
