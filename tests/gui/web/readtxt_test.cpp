@@ -72,7 +72,7 @@ TEST_F(ReadTxtTest, NamesEveryMenuItemEveryOptionsKeyAndEveryFile)
         EXPECT_TRUE(text.contains(caption)) << "menu item " << caption.toStdString();
     for (const OptionKeyInfo &key : optionKeyTable())
         EXPECT_TRUE(text.contains(key.name)) << "key " << key.name.toString().toStdString();
-    for (const char *file : {"Options.ini", "Lishi.ly", "read.txt", "txtbak"})
+    for (const char *file : {"Options.ini", "Lishi.ly", "Bookmarks.ini", "read.txt", "txtbak"})
         EXPECT_TRUE(text.contains(QLatin1String(file))) << file;
 }
 
