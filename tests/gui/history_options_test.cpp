@@ -97,7 +97,8 @@ TEST_F(HistoryOptionsTest, ALargeHistoryBuildsItsMenuOnce)
     writeBytes(lishi(), bytes);
     form = std::make_unique<MainWindow>(dialogs, windows, *trayHost);
     QMenu *menu = ui::historyMenu(*form)->menu();
-    const qsizetype before = menu->actions().size(); // "继续上次阅读", separator, clear
+    // "继续上次阅读", separator, clear, separator, the two bookmark items
+    const qsizetype before = menu->actions().size();
     ActionEvents events;
     menu->installEventFilter(&events);
     form->start(QString());
@@ -112,7 +113,7 @@ TEST_F(HistoryOptionsTest, ALargeHistoryBuildsItsMenuOnce)
     MainWindow &f = *form;
     ASSERT_EQ(ui::historyMenu(f)->count(), n + 1);
     const QList<QAction *> actions = menu->actions();
-    ASSERT_EQ(actions.size(), n + 3);
+    ASSERT_EQ(actions.size(), n + 6);
     for (int i : {1, 2, 5000, n}) {
         EXPECT_EQ(ui::historyMenu(f)->caption(i), QStringLiteral("/books/%1.txt").arg(i));
         EXPECT_EQ(ui::historyMenu(f)->tag(i), QString::number(i * 7));
@@ -120,12 +121,13 @@ TEST_F(HistoryOptionsTest, ALargeHistoryBuildsItsMenuOnce)
         EXPECT_EQ(ui::historyMenu(f)->action(i), actions[i]);
     }
     EXPECT_TRUE(actions[n + 1]->isSeparator());
-    EXPECT_EQ(actions.last(), ui::historyMenu(f)->clearAction());
-    // Each entry's item is added once; the separator and the clear item
-    // move below them once.
-    EXPECT_EQ(events.added, n + 2);
-    EXPECT_EQ(events.removed, 2);
-    EXPECT_EQ(before, 3);
+    EXPECT_EQ(actions[n + 2], ui::historyMenu(f)->clearAction());
+    EXPECT_EQ(actions.last(), ui::part<QAction>(f, "bookmarksAction"));
+    // Each entry's item is added once; the separator, the clear item and
+    // the bookmark items move below them once.
+    EXPECT_EQ(events.added, n + 5);
+    EXPECT_EQ(events.removed, 5);
+    EXPECT_EQ(before, 6);
 
     // A history item still opens its document after the late build.
     actions[n]->trigger();
