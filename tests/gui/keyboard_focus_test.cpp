@@ -5,6 +5,7 @@
 #include "mainwindowfixture.h"
 
 #include "core/version.h"
+#include "gui/bookmarks/bookmarkwindow.h"
 #include "gui/controls/aerobutton.h"
 #include "textview/readingview.h"
 
@@ -192,6 +193,25 @@ TEST_F(KeyboardFocusTest, ArrowsAndEnterInTheRecentListOpenTheRow)
 // for a file, F1 opens the help contents, Ctrl+Q leaves through the normal
 // exit (the unsaved-edit question included), and the about box names the
 // version, the licence and the homepage.
+TEST_F(KeyboardFocusTest, CtrlBInTheViewMarksThePlaceOnScreen)
+{
+    const QString path = novel(QStringLiteral("书签.txt"));
+    MainWindow &f = start(path);
+    ASSERT_NO_FATAL_FAILURE(activate(f));
+    ASSERT_EQ(focusName(), QStringLiteral("plainView"));
+    pressInWindow(Qt::Key_PageDown);
+    const qint64 place = ui::plainView(f)->readingPlace();
+    ASSERT_GT(place, 0);
+    const QString text = ui::plainView(f)->text();
+    ASSERT_NO_FATAL_FAILURE(typeInWindow(Qt::Key_B, Qt::ControlModifier));
+    auto *bookmarks = f.findChild<BookmarkWindow *>(QStringLiteral("bookmarkWindow"));
+    ASSERT_NE(bookmarks, nullptr);
+    ASSERT_EQ(bookmarks->bookmarks().size(), 1);
+    EXPECT_EQ(bookmarks->bookmarks()[0].path, path);
+    EXPECT_EQ(bookmarks->bookmarks()[0].caret, place);
+    EXPECT_EQ(ui::plainView(f)->text(), text); // the key was the shortcut's alone
+}
+
 TEST_F(KeyboardFocusTest, StandardKeysOpenHelpAndQuitAndTheAboutBoxSaysWhatThisIs)
 {
     MainWindow &f = start();
