@@ -1,5 +1,7 @@
 #include "platform/documentfile.h"
 
+#include "core/documentread.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -119,11 +121,13 @@ ReadError readRegularFile(const QString &path, QByteArray &bytes)
     return ReadError::None;
 }
 
-ReadError readDocumentFile(const QString &path, bool readWhole, Document &doc)
+ReadError readDocumentFile(const QString &path, bool readWhole, Document &doc, bool textOnly)
 {
     QByteArray bytes;
     if (const ReadError error = readRegularFile(path, bytes); error != ReadError::None)
         return error;
+    if (textOnly && fileExtension(path) != QLatin1String("rtf") && !looksLikeText(bytes))
+        return ReadError::NotText;
     doc = documentFromBytes(path, bytes, readWhole);
     return ReadError::None;
 }

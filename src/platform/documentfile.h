@@ -18,7 +18,9 @@ namespace qm
 ReadError readRegularFile(const QString &path, QByteArray &bytes);
 
 // Reads the file at `path` into `doc` (see documentFromBytes). On failure
-// `doc` is left as it was.
-ReadError readDocumentFile(const QString &path, bool readWhole, Document &doc);
+// `doc` is left as it was. With `textOnly`, a file that is not an .rtf and
+// does not look like text (looksLikeText) is refused with NotText.
+ReadError readDocumentFile(const QString &path, bool readWhole, Document &doc,
+                           bool textOnly = false);
 
 } // namespace qm

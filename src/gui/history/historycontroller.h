@@ -5,6 +5,7 @@
 
 #include "core/readerstate.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -80,6 +81,10 @@ private:
     bool m_keptAsideReported = false;
     // Why Lishi.ly, unread and not moved aside, must not be written over.
     QString m_heldReason;
+    // The last book opened by a click in the recent list, and the row of the
+    // view it was clicked at until the list is refilled (else -1).
+    QElapsedTimer m_listOpened;
+    int m_clickedRowOnScreen = -1;
 };
 
 } // namespace qm

@@ -48,7 +48,8 @@ void DocumentLoader::reportUnreadable(const QString &path, ReadError error)
     dialogs.message(messageOwner, q);
 }
 
-DocumentLoader::Opened DocumentLoader::openDocument(const QString &path, IfMissing ifMissing)
+DocumentLoader::Opened DocumentLoader::openDocument(const QString &path, IfMissing ifMissing,
+                                                    Content content)
 {
     if (!FileExists(path)) {
         if (ifMissing == IfMissing::Report) {
@@ -63,7 +64,8 @@ DocumentLoader::Opened DocumentLoader::openDocument(const QString &path, IfMissi
     // Read before anything changes: a file that cannot be read leaves the
     // document on screen, the current file and the history as they are.
     Document read;
-    if (const ReadError error = readDocumentFile(path, state.readWhole, read);
+    if (const ReadError error =
+            readDocumentFile(path, state.readWhole, read, content == Content::TextOnly);
         error != ReadError::None) {
         reportUnreadable(path, error);
         return Opened::Unreadable;

@@ -1,0 +1,136 @@
+// After a dialog closes the keyboard is in the text again, under a real
+// window manager (openbox, started by the test under Xvfb) that may leave
+// the focus where it likes: a Page Down sent where the X server has the
+// focus pages the view. Without openbox, or when another window manager
+// runs, the test skips.
+
+#include "platform/dialogs.h"
+#include "textview/readingview.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <functional>
+
+// Xlib last: its macros clash with Qt headers.
+#include "windowmanagerfixture.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace
+{
+
+class DialogFocusX11 : public WindowManagerFixture
+{
+protected:
+    // A key pressed on the keyboard: sent to the window the X server gives
+    // the keyboard to, which may be none of ours.
+    void pressWhereTheFocusIs(KeySym key)
+    {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        if (focus == None || focus == PointerRoot)
+            return;
+        XEvent e{};
+        e.xkey.display = display;
+        e.xkey.window = focus;
+        e.xkey.root = root;
+        e.xkey.time = CurrentTime;
+        e.xkey.same_screen = True;
+        e.xkey.keycode = XKeysymToKeycode(display, key);
+        e.xkey.type = KeyPress;
+        XSendEvent(display, focus, True, KeyPressMask, &e);
+        e.xkey.type = KeyRelease;
+        XSendEvent(display, focus, True, KeyReleaseMask, &e);
+        XFlush(display);
+    }
+    // Lets the window manager do what it does once a dialog has gone.
+    static void pause(int ms)
+    {
+        QDeadlineTimer over(ms);
+        waitUntil([&] { return over.hasExpired(); }, ms + 500);
+    }
+
+    QtDialogs realDialogs;
+};
+
+TEST_F(DialogFocusX11, APageKeyAfterADialogPagesTheText)
+{
+    startWindowManager();
+    if (IsSkipped())
+        return;
+    QString text;
+    for (int i = 0; i < 400; ++i)
+        text += QStringLiteral("第%1行，用来翻页的正文。\r\n").arg(i);
+    const QString book = doc(QStringLiteral("书.txt"));
+    writeGbk(book, text);
+    writeGbk(doc(QStringLiteral("另一本.txt")), text);
+
+    form = std::make_unique<MainWindow>(realDialogs, windows, *trayHost);
+    form->useDesktopServices(browser, monitorPower, sessionLock);
+    form->start(book);
+    MainWindow &f = *form;
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == f.windowHandle(); }));
+    ReadingView *view = ui::plainView(f);
+    ASSERT_EQ(QApplication::focusWidget(), view);
+
+    // The dialogs a reader meets: the open dialog (a file chosen) and a
+    // message box, each answered as soon as it shows.
+    const struct {
+        const char *what;
+        std::function<void(QWidget *)> answer;
+        std::function<void()> ask;
+    } cases[] = {
+        {"open dialog",
+         [&](QWidget *modal) {
+             auto *d = qobject_cast<QFileDialog *>(modal);
+             if (!d)
+                 return;
+             d->selectFile(doc(QStringLiteral("另一本.txt")));
+             d->accept();
+         },
+         [&] { ui::openAction(f)->trigger(); }},
+        {"message box",
+         [&](QWidget *modal) {
+             if (auto *box = qobject_cast<QMessageBox *>(modal))
+                 box->accept();
+         },
+         [&] {
+             MessageRequest r;
+             r.text = QStringLiteral("提醒的话");
+             r.title = QStringLiteral("提醒");
+             realDialogs.message(&f, r);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        view->setCaret(0);
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            // Answered once the window manager has shown it.
+            if (modal && modal->isVisible() &&
+                QGuiApplication::focusWindow() == modal->windowHandle())
+                c.answer(modal);
+        });
+        answer.start(100);
+        c.ask();
+        answer.stop();
+        pause(700);
+        const qint64 before = view->caret();
+        pressWhereTheFocusIs(XK_Next);
+        EXPECT_TRUE(waitUntil([&] { return view->caret() != before; }, 3000))
+            << "the X focus is not in the reader's window";
+        EXPECT_EQ(QApplication::focusWidget(), view);
+    }
+}
+
+} // namespace
