@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -72,34 +74,44 @@ TEST_F(DialogFocusX11, APageKeyAfterADialogPagesTheText)
         text += QStringLiteral("第%1行，用来翻页的正文。\r\n").arg(i);
     const QString book = doc(QStringLiteral("书.txt"));
     writeGbk(book, text);
-    writeGbk(doc(QStringLiteral("另一本.txt")), text);
+    const QString small = doc(QStringLiteral("另一本.txt"));
+    writeGbk(small, text);
+    // 64 KB and more: the rich view shows it, the plain view goes.
+    const QString large = largeDocument(QStringLiteral("长篇.txt"));
 
+    // Qt's own dialogs, which the test can answer (a desktop's native one
+    // would be another program's window).
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     form = std::make_unique<MainWindow>(realDialogs, windows, *trayHost);
     form->useDesktopServices(browser, monitorPower, sessionLock);
     form->start(book);
     MainWindow &f = *form;
     ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == f.windowHandle(); }));
-    ReadingView *view = ui::plainView(f);
-    ASSERT_EQ(QApplication::focusWidget(), view);
+    ASSERT_EQ(QApplication::focusWidget(), ui::plainView(f));
 
-    // The dialogs a reader meets: the open dialog (a file chosen) and a
-    // message box, each answered as soon as it shows.
+    const auto chooseFile = [&](const QString &path) {
+        return [&, path](QWidget *modal) {
+            auto *d = qobject_cast<QFileDialog *>(modal);
+            if (!d)
+                return;
+            // Typed into the name field, as a person does.
+            if (auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(path);
+            QMetaObject::invokeMethod(d, "accept");
+        };
+    };
+    const auto openDialog = [&] { ui::openAction(f)->trigger(); };
+    // The dialogs a reader meets, each answered a moment after it shows.
     const struct {
         const char *what;
         std::function<void(QWidget *)> answer;
         std::function<void()> ask;
+        const char *view;
     } cases[] = {
-        {"open dialog",
-         [&](QWidget *modal) {
-             auto *d = qobject_cast<QFileDialog *>(modal);
-             if (!d)
-                 return;
-             d->selectFile(doc(QStringLiteral("另一本.txt")));
-             d->accept();
-         },
-         [&] { ui::openAction(f)->trigger(); }},
+        {"open dialog, a long book", chooseFile(large), openDialog, "richView"},
+        {"open dialog, a short book", chooseFile(small), openDialog, "plainView"},
         {"message box",
-         [&](QWidget *modal) {
+         [](QWidget *modal) {
              if (auto *box = qobject_cast<QMessageBox *>(modal))
                  box->accept();
          },
@@ -108,27 +120,32 @@ TEST_F(DialogFocusX11, APageKeyAfterADialogPagesTheText)
              r.text = QStringLiteral("提醒的话");
              r.title = QStringLiteral("提醒");
              realDialogs.message(&f, r);
-         }},
+         },
+         "plainView"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        view->setCaret(0);
         QTimer answer;
+        QElapsedTimer shown;
         QObject::connect(&answer, &QTimer::timeout, [&] {
             QWidget *modal = QApplication::activeModalWidget();
-            // Answered once the window manager has shown it.
-            if (modal && modal->isVisible() &&
-                QGuiApplication::focusWindow() == modal->windowHandle())
+            if (!modal || !modal->isVisible())
+                return;
+            if (!shown.isValid())
+                shown.start();
+            else if (shown.elapsed() > 400)
                 c.answer(modal);
         });
         answer.start(100);
         c.ask();
         answer.stop();
         pause(700);
+        ReadingView *view = ui::documentLoader(f)->visibleView();
+        EXPECT_EQ(view->objectName(), QLatin1String(c.view));
         const qint64 before = view->caret();
         pressWhereTheFocusIs(XK_Next);
         EXPECT_TRUE(waitUntil([&] { return view->caret() != before; }, 3000))
-            << "the X focus is not in the reader's window";
+            << "Page Down did not reach the text";
         EXPECT_EQ(QApplication::focusWidget(), view);
     }
 }

@@ -74,6 +74,8 @@ signals:
 private:
     void wireHover();
     void focusView();
+    // Delivers an arrow key that opened a file to the view now showing it.
+    void passKeyOn(ReadingView *from, int key, Qt::KeyboardModifiers mods);
 
     ReaderState &state;
     DocumentLoader &loader;
@@ -85,6 +87,7 @@ private:
     AeroButton *m_previous;
     std::optional<qint64> m_endMark;
     PageButtonsMark m_mark = PageButtonsMark::Unset;
+    bool m_passingKeyOn = false;
 };
 
 } // namespace qm
