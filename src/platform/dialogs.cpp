@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <vector>
 
@@ -95,8 +96,31 @@ MessageRequest question(const QString &text, MsgButtons buttons,
     return r;
 }
 
+namespace
+{
+// When a dialog closes, the window it belongs to asks for the keyboard
+// back: some window managers leave the focus nowhere (or elsewhere), and
+// the reader's next key would then be lost.
+class KeyboardBackToOwner
+{
+public:
+    explicit KeyboardBackToOwner(QWidget *owner) : m_window(owner ? owner->window() : nullptr) {}
+    ~KeyboardBackToOwner()
+    {
+        if (m_window && m_window->isVisible() && !m_window->isMinimized())
+            m_window->activateWindow();
+    }
+    KeyboardBackToOwner(const KeyboardBackToOwner &) = delete;
+    KeyboardBackToOwner &operator=(const KeyboardBackToOwner &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
+} // namespace
+
 MsgResult QtDialogs::message(QWidget *owner, const MessageRequest &request)
 {
+    const KeyboardBackToOwner back(owner);
     QMessageBox box(owner);
     box.setText(request.text);
     box.setWindowTitle(request.title);
@@ -152,12 +176,14 @@ static QString filterOf(const FileDialogRequest &request)
 
 QString QtDialogs::openFile(QWidget *owner, const FileDialogRequest &request)
 {
+    const KeyboardBackToOwner back(owner);
     return QFileDialog::getOpenFileName(owner, request.title, request.initialFolder,
                                         filterOf(request));
 }
 
 QString QtDialogs::saveFile(QWidget *owner, const FileDialogRequest &request)
 {
+    const KeyboardBackToOwner back(owner);
     QString start = request.initialFolder;
     if (!request.initialName.isEmpty())
         start = start.isEmpty() ? request.initialName : start + request.initialName;
@@ -168,6 +194,7 @@ QString QtDialogs::saveFile(QWidget *owner, const FileDialogRequest &request)
 
 std::optional<QFont> QtDialogs::chooseFont(QWidget *owner, const QFont &initial)
 {
+    const KeyboardBackToOwner back(owner);
     bool ok = false;
     QFont f = QFontDialog::getFont(&ok, initial, owner);
     if (!ok)
@@ -177,6 +204,7 @@ std::optional<QFont> QtDialogs::chooseFont(QWidget *owner, const QFont &initial)
 
 std::optional<QColor> QtDialogs::chooseColor(QWidget *owner, const QColor &initial)
 {
+    const KeyboardBackToOwner back(owner);
     QColor c = QColorDialog::getColor(initial, owner);
     if (!c.isValid())
         return std::nullopt;

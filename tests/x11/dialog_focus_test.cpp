@@ -54,6 +54,13 @@ protected:
         XSendEvent(display, focus, True, KeyReleaseMask, &e);
         XFlush(display);
     }
+    // What a window manager may do as a dialog goes: give the keyboard to
+    // no window at all.
+    void dropTheFocus()
+    {
+        XSetInputFocus(display, None, RevertToNone, CurrentTime);
+        XSync(display, False);
+    }
     // Lets the window manager do what it does once a dialog has gone.
     static void pause(int ms)
     {
@@ -98,6 +105,7 @@ TEST_F(DialogFocusX11, APageKeyAfterADialogPagesTheText)
             if (auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
                 name->setText(path);
             QMetaObject::invokeMethod(d, "accept");
+            dropTheFocus();
         };
     };
     const auto openDialog = [&] { ui::openAction(f)->trigger(); };
@@ -111,9 +119,11 @@ TEST_F(DialogFocusX11, APageKeyAfterADialogPagesTheText)
         {"open dialog, a long book", chooseFile(large), openDialog, "richView"},
         {"open dialog, a short book", chooseFile(small), openDialog, "plainView"},
         {"message box",
-         [](QWidget *modal) {
-             if (auto *box = qobject_cast<QMessageBox *>(modal))
+         [&](QWidget *modal) {
+             if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                  box->accept();
+                 dropTheFocus();
+             }
          },
          [&] {
              MessageRequest r;
