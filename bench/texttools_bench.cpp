@@ -2,6 +2,8 @@
 // characters (read, decode, cut, write every part) and converting it
 // simplified -> traditional and back, each reported against a floor measured
 // just before it on the same file: reading and decoding it, nothing else.
+// The conversions are also set against `opencc -c s2t.json` / `t2s.json` on
+// the same text (x_opencc: ours over theirs; below 1 is faster).
 //
 // Extra flag (before Google Benchmark's own):
 //   --qm_mib=50   size of the novel in MiB
@@ -16,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -101,23 +104,60 @@ void convertWhole(benchmark::State &state, Script target, const QString &text)
     QString out;
     out.reserve(text.size());
     for (qsizetype from = 0; from < text.size();) {
-        const qsizetype to = ScriptConverter::nextPiece(text, from, 1 << 15);
+        // The steps the text tools take: a piece per core each.
+        const qsizetype to = ScriptConverter::nextPiece(text, from, (1 << 15) * tables.workers());
         out += tables.convert(QStringView(text).mid(from, to - from)).value_or(QString());
         from = to;
     }
     benchmark::DoNotOptimize(out);
 }
 
-void BM_ToTraditional(benchmark::State &state)
+// OpenCC's own command-line tool on the same text (as UTF-8, which it
+// reads), with the same configuration: the milliseconds, or -1 when it is
+// not installed or fails.
+double openccMs(const QString &config, const QString &text)
+{
+    const QString in = g_dir->filePath(QStringLiteral("opencc-in.txt"));
+    const QString out = g_dir->filePath(QStringLiteral("opencc-out.txt"));
+    QFile f(in);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0)
+        return -1;
+    f.close();
+    QProcess p;
+    const auto t0 = std::chrono::steady_clock::now();
+    p.start(QStringLiteral("opencc"),
+            {QStringLiteral("-c"), config, QStringLiteral("-i"), in, QStringLiteral("-o"), out});
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    const double ms = msSince(t0);
+    QFile::remove(in);
+    QFile::remove(out);
+    return ms;
+}
+
+// Also reports x_opencc: our median time over opencc's own on the text.
+void convertBench(benchmark::State &state, Script target, const QString &config)
 {
     const QString text = readAndDecode();
-    measure(state, [&](benchmark::State &s) { convertWhole(s, Script::Traditional, text); });
+    std::vector<double> ours;
+    measure(state, [&](benchmark::State &s) {
+        const auto t0 = std::chrono::steady_clock::now();
+        convertWhole(s, target, text);
+        ours.push_back(msSince(t0));
+    });
+    const double theirs = openccMs(config, text);
+    state.counters["opencc_ms"] = theirs;
+    state.counters["x_opencc"] = theirs > 0 ? median(ours) / theirs : -1;
+}
+
+void BM_ToTraditional(benchmark::State &state)
+{
+    convertBench(state, Script::Traditional, QStringLiteral("s2t.json"));
 }
 
 void BM_ToSimplified(benchmark::State &state)
 {
-    const QString text = readAndDecode();
-    measure(state, [&](benchmark::State &s) { convertWhole(s, Script::Simplified, text); });
+    convertBench(state, Script::Simplified, QStringLiteral("t2s.json"));
 }
 
 } // namespace

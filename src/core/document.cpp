@@ -71,6 +71,8 @@ QString readErrorText(ReadError error)
         return QStringLiteral("这是一个套接字，不是普通文件");
     case ReadError::Device:
         return QStringLiteral("这是一个设备文件，不是普通文件");
+    case ReadError::NotText:
+        return QStringLiteral("文件内容不是文本（含有二进制数据）");
     }
     return {};
 }

@@ -40,6 +40,7 @@ enum class ReadError {
     Pipe,         // a named pipe: reading it would wait for a writer
     Socket,       // a socket: nothing to read
     Device,       // a device: endless (/dev/zero) or with side effects
+    NotText,      // the content is not text (see looksLikeText)
 };
 
 // The document the bytes of the file at `path` give: a .txt decoded in the

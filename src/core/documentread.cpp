@@ -14,6 +14,30 @@ QString fileExtension(const QString &path)
     return {};
 }
 
+bool looksLikeText(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return true;
+    for (const char c : bytes.first(qMin<qsizetype>(bytes.size(), 8192))) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20)
+            continue;
+        switch (u) {
+        case '\t':
+        case '\n':
+        case '\v':
+        case '\f':
+        case '\r':
+        case 0x1A:
+        case 0x1B:
+            continue;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
 QString charCountCaption(qsizetype count)
 {
     return QStringLiteral("总字数：") + QString::number(count);

@@ -27,4 +27,10 @@ constexpr bool isLargeFile(qint64 sizeInBytes)
 QString decodeDocumentBytes(QByteArrayView bytes, bool readWhole, codepage::Encoding *found);
 QString decodeLines(QByteArrayView bytes, codepage::Encoding encoding);
 
+// Whether a file whose name says nothing (README, notes.TXT, a.text) holds
+// text: its first 8 KiB have no NUL byte, and no control character other
+// than tab, the line and page breaks, ESC and SUB (an old end-of-file mark).
+// A UTF-16 document (with its byte-order mark) is text by that mark.
+bool looksLikeText(QByteArrayView bytes);
+
 } // namespace qm

@@ -44,9 +44,17 @@ QString commandLineDocument(const QString &commandLine, const QString &workingFo
         path.remove(0, 1);
     if (path.endsWith(u'"'))
         path.chop(1);
-    if (fileExtension(path) != QLatin1String("txt"))
-        return QString();
+    // Any name: the desktop offers the reader for every text file
+    // (README, notes.TXT); whether the content is text is the loader's.
     return absolutePathIn(path, workingFolder);
+}
+
+bool insideHiddenFolder(const QString &path)
+{
+    for (const QStringView part : QStringView(path).split(u'/', Qt::SkipEmptyParts))
+        if (part.startsWith(u'.') && part != u"." && part != u"..")
+            return true;
+    return false;
 }
 
 } // namespace qm

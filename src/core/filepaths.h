@@ -21,10 +21,13 @@ QString folderOf(const QString &path);
 QString absolutePathIn(const QString &path, const QString &workingFolder);
 
 // The document a command line names: the text with one leading and then one
-// trailing double quote dropped, when it ends in "txt" after a "." (see
-// fileExtension); else "". Made absolute in `workingFolder`, the folder of
-// the start that was given the command line; a relative path with no
-// working folder names nothing.
+// trailing double quote dropped, whatever its extension. Made absolute in `workingFolder`, the
+// folder of the start that was given the command line; a relative path with no working folder names
+// nothing.
 QString commandLineDocument(const QString &commandLine, const QString &workingFolder);
+
+// Whether a part of the absolute `path` (a folder's) starts with "." (a
+// hidden folder on Linux, such as ~/.cache).
+bool insideHiddenFolder(const QString &path);
 
 } // namespace qm

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <cstdio>
 #include <vector>
@@ -132,6 +133,28 @@ MessageRequest question(const QString &text, MsgButtons buttons,
     return r;
 }
 
+namespace
+{
+// When a dialog closes, the window it belongs to asks for the keyboard
+// back: some window managers leave the focus nowhere (or elsewhere), and
+// the reader's next key would then be lost.
+class KeyboardBackToOwner
+{
+public:
+    explicit KeyboardBackToOwner(QWidget *owner) : m_window(owner ? owner->window() : nullptr) {}
+    ~KeyboardBackToOwner()
+    {
+        if (m_window && m_window->isVisible() && !m_window->isMinimized())
+            m_window->activateWindow();
+    }
+    KeyboardBackToOwner(const KeyboardBackToOwner &) = delete;
+    KeyboardBackToOwner &operator=(const KeyboardBackToOwner &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
+} // namespace
+
 MsgResult QtDialogs::message(QWidget *owner, const MessageRequest &request)
 {
     if (g_askingStopped) {
@@ -139,6 +162,7 @@ MsgResult QtDialogs::message(QWidget *owner, const MessageRequest &request)
                      oneLine(request.text).constData());
         return closedAnswer(request.buttons);
     }
+    const KeyboardBackToOwner back(owner);
     QMessageBox box(owner);
     box.setText(request.text);
     box.setWindowTitle(request.title);
@@ -196,6 +220,7 @@ QString QtDialogs::openFile(QWidget *owner, const FileDialogRequest &request)
 {
     if (g_askingStopped)
         return {};
+    const KeyboardBackToOwner back(owner);
     return QFileDialog::getOpenFileName(owner, request.title, request.initialFolder,
                                         filterOf(request));
 }
@@ -204,6 +229,7 @@ QString QtDialogs::saveFile(QWidget *owner, const FileDialogRequest &request)
 {
     if (g_askingStopped)
         return {};
+    const KeyboardBackToOwner back(owner);
     QString start = request.initialFolder;
     if (!request.initialName.isEmpty())
         start = start.isEmpty() ? request.initialName : start + request.initialName;
@@ -216,6 +242,7 @@ std::optional<QFont> QtDialogs::chooseFont(QWidget *owner, const QFont &initial)
 {
     if (g_askingStopped)
         return std::nullopt;
+    const KeyboardBackToOwner back(owner);
     bool ok = false;
     QFont f = QFontDialog::getFont(&ok, initial, owner);
     if (!ok)
@@ -227,6 +254,7 @@ std::optional<QColor> QtDialogs::chooseColor(QWidget *owner, const QColor &initi
 {
     if (g_askingStopped)
         return std::nullopt;
+    const KeyboardBackToOwner back(owner);
     QColor c = QColorDialog::getColor(initial, owner);
     if (!c.isValid())
         return std::nullopt;

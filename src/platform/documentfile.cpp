@@ -1,5 +1,7 @@
 #include "platform/documentfile.h"
 
+#include "core/documentread.h"
+
 #include <QFile>
 
 #include <uchardet/uchardet.h>
@@ -122,11 +124,13 @@ ReadError readRegularFile(const QString &path, QByteArray &bytes)
 }
 
 ReadError readDocumentFile(const QString &path, bool readWhole, Document &doc,
-                           std::optional<codepage::Encoding> chosen)
+                           std::optional<codepage::Encoding> chosen, bool textOnly)
 {
     QByteArray bytes;
     if (const ReadError error = readRegularFile(path, bytes); error != ReadError::None)
         return error;
+    if (textOnly && fileExtension(path) != QLatin1String("rtf") && !looksLikeText(bytes))
+        return ReadError::NotText;
     doc = documentFromBytes(path, bytes, readWhole, chosen);
     return ReadError::None;
 }

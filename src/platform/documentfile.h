@@ -20,9 +20,11 @@ namespace qm
 ReadError readRegularFile(const QString &path, QByteArray &bytes);
 
 // Reads the file at `path` into `doc` (see documentFromBytes). On failure
-// `doc` is left as it was.
+// `doc` is left as it was. With `textOnly`, a file that is not an .rtf and
+// does not look like text (looksLikeText) is refused with NotText.
 ReadError readDocumentFile(const QString &path, bool readWhole, Document &doc,
-                           std::optional<codepage::Encoding> chosen = std::nullopt);
+                           std::optional<codepage::Encoding> chosen = std::nullopt,
+                           bool textOnly = false);
 
 // The charset uchardet names for the bytes ("GB18030", "BIG5", "UTF-8", ...),
 // empty when it cannot tell. This is the codepage::CharsetGuesser of the

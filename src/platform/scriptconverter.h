@@ -1,14 +1,15 @@
 #pragma once
-// Simplified <-> traditional Chinese through OpenCC: s2tw (Taiwan
-// characters, 头发 -> 頭髮) one way, t2s the other. Characters the tables
-// do not map pass unchanged; the text never goes through a narrow code page,
-// so nothing outside GBK is lost.
+// Simplified <-> traditional Chinese through OpenCC: s2t (standard
+// traditional characters, 头发 -> 頭髮) one way, t2s the other, so a text
+// taken there and back comes back as it was (着 stays 着; no regional forms
+// such as 裡 or 臺). Characters the tables do not map pass unchanged; the
+// text never goes through a narrow code page, so nothing outside GBK is lost.
 
 #include <QString>
 #include <QStringView>
 
-#include <memory>
 #include <optional>
+#include <vector>
 
 namespace qm
 {
@@ -18,7 +19,8 @@ enum class Script { Traditional, Simplified };
 class ScriptConverter
 {
 public:
-    // Loads the tables for converting into `target`.
+    // Loads the tables for converting into `target`, once for each core:
+    // a long text is converted on all of them at once.
     explicit ScriptConverter(Script target);
     ~ScriptConverter();
     ScriptConverter(const ScriptConverter &) = delete;
@@ -27,8 +29,12 @@ public:
     // False when the tables could not be loaded (OpenCC's data missing).
     bool isReady() const;
     // The converted text; empty when the conversion failed. A text of any
-    // length is converted in one call; see nextPiece() to go in steps.
+    // length is converted in one call: one long enough is cut at line breaks
+    // (see nextPiece) and the pieces converted side by side. See nextPiece()
+    // to go in steps.
     std::optional<QString> convert(QStringView text) const;
+    // How many pieces convert() works on at once.
+    int workers() const { return int(m_handles.size()); }
 
     // The end of the piece of `text` that starts at `from`: about `size`
     // characters, ending after a line break where one is near, never inside
@@ -37,7 +43,9 @@ public:
     static qsizetype nextPiece(QStringView text, qsizetype from, qsizetype size);
 
 private:
-    void *m_handle = nullptr;
+    std::optional<QString> convertOn(void *handle, QStringView text) const;
+
+    std::vector<void *> m_handles;
 };
 
 } // namespace qm

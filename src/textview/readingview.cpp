@@ -1682,14 +1682,9 @@ void ReadingView::keyPressEvent(QKeyEvent *event)
     // A key the input method let through ends its pre-edit first, so the
     // key acts on the text as it then is.
     endPreedit();
-    const quint64 before = m_generation;
+    // Not consumed: a key whose handler put another document in the view
+    // (an arrow key stepping through a series) acts in that document.
     emit keyPressed(event->key(), event->modifiers());
-    // A key whose handler put another document in the view (the arrow keys
-    // step through a series) is not applied to the new document as well.
-    if (m_generation != before) {
-        event->accept();
-        return;
-    }
     const Qt::KeyboardModifiers mods = event->modifiers();
     const bool shift = mods & Qt::ShiftModifier;
     const bool ctrl = mods & Qt::ControlModifier;

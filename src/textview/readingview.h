@@ -58,6 +58,9 @@ public:
     explicit ReadingView(QWidget *parent = nullptr);
     ~ReadingView() override;
 
+    // Pixels kept free below the text, for controls laid over the bottom.
+    void setBottomMargin(int pixels) { setViewportMargins(0, 0, 0, pixels); }
+
     // The whole text, line breaks as loaded. A break typed or pasted takes
     // the style of the text's first break (CR LF when it has none).
     QString text() const;

@@ -37,7 +37,7 @@ TEST(AbsolutePathIn, TakesARelativePathInTheWorkingFolder)
             << c.path.toStdString() << " in " << c.folder.toStdString();
 }
 
-TEST(CommandLineDocument, QuoteRuleTxtOnlyAndAbsolute)
+TEST(CommandLineDocument, QuoteRuleAnyNameAndAbsolute)
 {
     const QString folder = QStringLiteral("/home/u/书");
     const struct {
@@ -47,10 +47,13 @@ TEST(CommandLineDocument, QuoteRuleTxtOnlyAndAbsolute)
         {"\"小说 1.txt\"", "/home/u/书/小说 1.txt"},
         {"\"/a/小说.txt", "/a/小说.txt"}, // only the leading quote is there
         {"/a/b.txt\"", "/a/b.txt"},
-        {"\"\"/a/b.txt\"\"", QString()}, // one quote each side goes, the rest stay
-        {"B.TXT", QString()},
-        {"a.txt\" extra", QString()},
-        {"a.rtf", QString()},
+        // One quote each side goes, the rest stay: a name in the folder.
+        {"\"\"/a/b.txt\"\"", "/home/u/书/\"/a/b.txt\""},
+        {"notes.TXT", "/home/u/书/notes.TXT"},
+        {"README", "/home/u/书/README"},
+        {"a.text", "/home/u/书/a.text"},
+        {"a.txt\" extra", "/home/u/书/a.txt\" extra"}, // a quote inside stays
+        {"a.rtf", "/home/u/书/a.rtf"},
         {QString(), QString()},
     };
     for (const auto &c : cases)

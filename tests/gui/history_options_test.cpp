@@ -11,10 +11,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <functional>
 
@@ -166,6 +170,89 @@ TEST_F(HistoryOptionsTest, RowZeroOfTheRecentListContinuesReadingEvenWhileTheIte
     EXPECT_EQ(f.state().currentFile, a);
     EXPECT_EQ(ui::plainView(f)->caret(), 42);
     EXPECT_EQ(ui::historyMenu(f)->caption(1), a);
+}
+
+// Runs the event loop for `ms` milliseconds.
+void waitFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A click, or a double-click, at `at` in `w` as the window system delivers
+// them: press and release, and for the second click of a double-click a
+// press, the double-click and the release.
+void clickAt(QWidget *w, QPoint at, bool twice = false)
+{
+    const auto send = [&](QEvent::Type type) {
+        const Qt::MouseButtons buttons =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonRelease);
+    if (!twice)
+        return;
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonDblClick);
+    send(QEvent::MouseButtonRelease);
+}
+
+// Opening from the recent list reorders it under the pointer: the second
+// click of a double-click must not open the book that moved there. The book
+// opened is selected, under the pointer where the list can scroll so far.
+TEST_F(HistoryOptionsTest, ADoubleClickInTheRecentListOpensOnlyTheRowClicked)
+{
+    MainWindow &f = start();
+    for (int i = 0; i < 30; ++i) {
+        const QString book = doc(QStringLiteral("书%1.txt").arg(i));
+        writeGbk(book, QStringLiteral("第%1本").arg(i));
+        ui::documentLoader(f)->openDocument(book);
+    }
+    ui::recentOption(f)->click();
+    QListWidget *list = ui::recentList(f);
+    const auto pointAt = [&](int row) { return list->visualItemRect(list->item(row)).center(); };
+    const auto rowAt = [&](QPoint p) { return list->row(list->itemAt(p)); };
+    const struct {
+        const char *what;
+        int scroll; // the top row shown; -1: the end of the list
+        int row;    // from the top of the list; -2: the last but one
+        bool underPointer;
+    } cases[] = {
+        {"a row near the top", 0, 3, false},
+        {"the top row shown", 5, 5, true},
+        {"the second row shown", 5, 6, true},
+        {"far down", -1, -2, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        waitFor(QApplication::doubleClickInterval() + 50);
+        list->verticalScrollBar()->setValue(c.scroll < 0 ? list->verticalScrollBar()->maximum()
+                                                         : c.scroll);
+        const int row = c.row < 0 ? list->count() + c.row : c.row;
+        ASSERT_GT(row, 1);
+        const QString clicked = doc(list->item(row)->text());
+        const QString wasFirst = ui::historyMenu(f)->caption(1);
+        const QPoint at = pointAt(row);
+        clickAt(list->viewport(), at, true);
+        EXPECT_EQ(f.state().currentFile, clicked);
+        EXPECT_EQ(ui::historyMenu(f)->caption(1), clicked);
+        EXPECT_EQ(ui::historyMenu(f)->caption(2), wasFirst); // nothing else opened
+        EXPECT_EQ(list->currentRow(), 1);
+        EXPECT_TRUE(list->item(1)->isSelected());
+        EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(1))));
+        if (c.underPointer) {
+            EXPECT_EQ(rowAt(at), 1);
+        }
+    }
+
+    // A click after the interval opens again.
+    waitFor(QApplication::doubleClickInterval() + 50);
+    const QString third = doc(list->item(3)->text());
+    clickAt(list->viewport(), pointAt(3));
+    EXPECT_EQ(ui::historyMenu(f)->caption(1), third);
 }
 
 TEST_F(HistoryOptionsTest, FirstRunWritesEveryKeyButOpenpathInTableOrder)

@@ -132,6 +132,42 @@ TEST_F(LayoutTest, PageButtonsRestAfterEveryResize)
     EXPECT_EQ(ui::previousPageButton(f)->caption(), QStringLiteral("◆"));
 }
 
+// The text ends above the page buttons, resting or raised; without them it
+// runs to the bottom of the view.
+TEST_F(LayoutTest, PageButtonsLeaveTheTextClear)
+{
+    MainWindow &f = start();
+    resizeClient(f, 800, 500);
+    const auto textOf = [&](ReadingView *view) {
+        return QRect(view->viewport()->mapTo(ui::client(f), QPoint(0, 0)),
+                     view->viewport()->size());
+    };
+    const auto clear = [&] {
+        for (ReadingView *view : {ui::plainView(f), ui::richView(f)})
+            for (QWidget *b : {static_cast<QWidget *>(ui::nextPageButton(f)),
+                               static_cast<QWidget *>(ui::previousPageButton(f))})
+                if (!view->isHidden() && textOf(view).intersects(b->geometry()))
+                    return false;
+        return true;
+    };
+    ASSERT_TRUE(ui::nextPageButton(f)->isHidden());
+    ASSERT_FALSE(ui::plainView(f)->isHidden()); // a hidden view lays out when shown
+    const int full = textOf(ui::plainView(f)).height();
+    ui::pageButtonsAction(f)->trigger();
+    ASSERT_FALSE(ui::nextPageButton(f)->isHidden());
+    EXPECT_TRUE(clear()) << "at rest";
+    enter(ui::nextPageButton(f));
+    EXPECT_TRUE(clear()) << "next raised";
+    leave(ui::nextPageButton(f));
+    enter(ui::previousPageButton(f));
+    EXPECT_TRUE(clear()) << "previous raised";
+    resizeClient(f, 700, 420);
+    EXPECT_TRUE(clear()) << "after a resize";
+    ui::pageButtonsAction(f)->trigger();
+    ASSERT_TRUE(ui::nextPageButton(f)->isHidden());
+    EXPECT_EQ(textOf(ui::plainView(f)).height(), full - 80); // the client is 80 pixels lower
+}
+
 TEST_F(LayoutTest, HoverRaisesOneButtonAndLeavingDropsBoth)
 {
     MainWindow &f = start();

@@ -252,6 +252,32 @@ TEST_F(NavigationTest, PreviousPageAtTheTopThenNextPageOpensTheNextFile)
     EXPECT_EQ(f.state().currentFile, thirteen);
 }
 
+// The side bar marks the file open, also after a step through a series
+// keeps its folder; marking it opens nothing again.
+TEST_F(NavigationTest, TheSideBarMarksTheFileAStepOpened)
+{
+    MainWindow &f = start();
+    const QString twelve = file(QStringLiteral("卷/小说12.txt"), QStringLiteral("十二"));
+    const QString thirteen = file(QStringLiteral("卷/小说13.txt"), QStringLiteral("十三"));
+    file(QStringLiteral("卷/别的.txt"));
+    ui::documentLoader(f)->openDocument(twelve);
+    FileList *list = ui::fileList(f);
+    const auto marked = [list] {
+        QStringList out;
+        for (int row : list->selectedRows())
+            out << list->filePath(row);
+        return out;
+    };
+    EXPECT_EQ(marked(), QStringList{twelve});
+    const int opensBefore = ui::historyMenu(f)->count();
+    ui::nextFileAction(f)->trigger();
+    ASSERT_EQ(f.state().currentFile, thirteen);
+    EXPECT_EQ(marked(), QStringList{thirteen});
+    EXPECT_EQ(list->filePath(list->currentRow()), thirteen);
+    EXPECT_EQ(ui::historyMenu(f)->count(), opensBefore + 1); // 13 came in once
+    EXPECT_EQ(ui::historyMenu(f)->caption(1), thirteen);
+}
+
 TEST_F(NavigationTest, ArrowsStepOnlyWithArrowNextAndEditingOff)
 {
     MainWindow &f = start();
@@ -278,9 +304,12 @@ TEST_F(NavigationTest, ArrowsStepOnlyWithArrowNextAndEditingOff)
         if (c.opens == twelve) {
             EXPECT_EQ(f.state().recordedCaret, 2); // recorded before the key acts
         } else {
-            // Recorded for the document left; the one opened has its own.
+            // Recorded for the document left; the one opened has its own,
+            // and the key acts in it: Right moves on from the start, Left
+            // stays there.
             EXPECT_EQ(ui::historyMenu(f)->tag(2), QStringLiteral("2"));
-            EXPECT_EQ(f.state().recordedCaret, ui::plainView(f)->caret());
+            EXPECT_EQ(f.state().recordedCaret, 0);
+            EXPECT_EQ(ui::plainView(f)->caret(), c.key == Qt::Key_Right ? 1 : 0);
         }
         if (c.opens == twelve && c.key == Qt::Key_Right) {
             EXPECT_EQ(ui::plainView(f)->caret(), 3); // the view still moves the caret
@@ -288,7 +317,9 @@ TEST_F(NavigationTest, ArrowsStepOnlyWithArrowNextAndEditingOff)
     }
 }
 
-TEST_F(NavigationTest, TheArrowThatOpensTheNextFileLeavesItsRestoredCaret)
+// The key is not consumed: after it opened the next file it acts there, from
+// the caret restored from the history, in whichever view shows that file.
+TEST_F(NavigationTest, TheArrowThatOpensTheNextFileActsInIt)
 {
     MainWindow &f = start();
     const QString twelve = file(QStringLiteral("小说12.txt"), QStringLiteral("十二回正文"));
@@ -299,9 +330,19 @@ TEST_F(NavigationTest, TheArrowThatOpensTheNextFileLeavesItsRestoredCaret)
     ui::documentLoader(f)->openDocument(twelve);
     ASSERT_EQ(ui::historyMenu(f)->tag(2), QStringLiteral("4"));
     ui::saveAction(f)->setVisible(false);
+    f.state().arrowsOpenFiles = true;
     press(ui::plainView(f), Qt::Key_Right);
     EXPECT_EQ(f.state().currentFile, thirteen);
-    EXPECT_EQ(ui::plainView(f)->caret(), 4);
+    EXPECT_EQ(ui::plainView(f)->caret(), 5);
+
+    // A long next file shows in the rich view: the key goes on there, once.
+    const QString fourteen = largeDocument(QStringLiteral("小说14.txt"));
+    press(ui::plainView(f), Qt::Key_Right);
+    ASSERT_EQ(f.state().currentFile, fourteen);
+    ASSERT_FALSE(ui::richView(f)->isHidden());
+    EXPECT_EQ(ui::richView(f)->caret(), 1);
+    EXPECT_EQ(ui::historyMenu(f)->caption(1), fourteen);
+    EXPECT_EQ(ui::historyMenu(f)->caption(2), thirteen);
 }
 
 TEST_F(NavigationTest, SpaceAndShiftMinimiseOnlyALockedView)

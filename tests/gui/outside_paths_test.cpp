@@ -200,6 +200,86 @@ TEST_F(OutsidePaths, SpecialFilesAreRefusedAtOnceFromEveryWayIn)
     EXPECT_EQ(iniValue(QStringLiteral("Openpath")), book);
 }
 
+// The desktop offers the reader for every text file: a text file opens
+// whatever its name, from the command line, a hand-over or a drop; a file
+// that is not text is refused with the reason and leaves the screen as it was.
+TEST_F(OutsidePaths, TextOpensWhateverItsNameAndBinaryIsRefused)
+{
+    struct Named {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Named texts[] = {
+        {"notes.TXT", QByteArray("plain words\r\nsecond line")},
+        {"README", QByteArray("\xd6\xd0\xce\xc4\r\n")}, // GBK 中文
+        {"a.text", QByteArray("\xe4\xb8\xad\xe6\x96\x87\tok\f\x1a")},
+        {"宽.TxT", QByteArray("\xff\xfe\x2d\x4e\x87\x65")}, // UTF-16 LE 中文
+    };
+    const Named binaries[] = {
+        {"image.TXT", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+        {"program", QByteArray("\x7f"
+                               "ELF\x02\x01\x01\0\0\0",
+                               10)},
+        {"control.txt", QByteArray("words\x01\x02\x03 more")},
+    };
+    const auto write = [this](const Named &n) {
+        QFile file(doc(QString::fromUtf8(n.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(n.bytes), n.bytes.size());
+    };
+    for (const Named &n : texts)
+        write(n);
+    for (const Named &n : binaries)
+        write(n);
+    const QString notText = QStringLiteral("文件内容不是文本（含有二进制数据）");
+
+    for (const Named &n : texts) {
+        const QString path = doc(QString::fromUtf8(n.name));
+        MainWindow &f = start(path);
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << n.name;
+        EXPECT_EQ(f.state().currentFile, path) << n.name;
+        EXPECT_FALSE(ui::plainView(f)->text().isEmpty()) << n.name;
+        ASSERT_TRUE(quit());
+        form.reset();
+    }
+    EXPECT_EQ(ui::plainView(start(doc("notes.TXT")))->text(),
+              QStringLiteral("plain words\r\nsecond line"));
+    ASSERT_TRUE(quit());
+    form.reset();
+
+    for (const Named &n : binaries) {
+        const QString path = doc(QString::fromUtf8(n.name));
+        MainWindow &f = start(path);
+        expectToldWhy(path, notText, n.name);
+        EXPECT_TRUE(f.state().currentFile.isEmpty()) << n.name;
+        for (int k = 1; k < ui::historyMenu(f)->count(); ++k)
+            EXPECT_NE(ui::historyMenu(f)->caption(k), path) << n.name;
+        ASSERT_TRUE(quit());
+        form.reset();
+    }
+
+    // Handed over and dropped on the view: the same rule.
+    const QString book = doc("书.txt");
+    writeGbk(book, QStringLiteral("甲乙丙丁"));
+    MainWindow &f = start(book);
+    for (const Named &n : binaries) {
+        const QString path = doc(QString::fromUtf8(n.name));
+        const Screen before = screenOf(f);
+        f.openHandedOver(path);
+        expectToldWhy(path, notText, n.name);
+        EXPECT_EQ(screenOf(f), before) << n.name;
+        emit ui::plainView(f)->filesDropped({path});
+        expectToldWhy(path, notText, n.name);
+        EXPECT_EQ(screenOf(f), before) << n.name;
+    }
+    f.openHandedOver(doc("README"));
+    EXPECT_EQ(f.state().currentFile, doc("README"));
+    EXPECT_TRUE(ui::plainView(f)->text().startsWith(QStringLiteral("中文")));
+    emit ui::plainView(f)->filesDropped({doc("a.text")});
+    EXPECT_EQ(f.state().currentFile, doc("a.text"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
 TEST_F(OutsidePaths, ARelativeCommandLineIsTakenInTheStartsOwnFolder)
 {
     ASSERT_TRUE(QDir(docs.path()).mkdir(QStringLiteral("子")));

@@ -118,34 +118,40 @@ TEST_F(StartupTest, MenuBarHoldsEveryMenuInOrder)
     EXPECT_EQ(tray, (QStringList{"打开", "退出"}));
 }
 
+// A text file opens whatever the case of its extension; a line that names
+// no file opens nothing (a missing path only becomes the current file, as a
+// missing history entry does).
 TEST_F(StartupTest, CommandLineQuoteAndCaseRules)
 {
     const QString path = doc(QStringLiteral("小说 1.txt"));
     writeGbk(path, QStringLiteral("命令行打开的小说"));
-    writeGbk(doc(QStringLiteral("B.TXT")), QStringLiteral("大写扩展名"));
+    const QString upper = doc(QStringLiteral("B.TXT"));
+    writeGbk(upper, QStringLiteral("大写扩展名"));
+    const QString extra = path + QStringLiteral("\" extra");
     const struct {
         QString line;
-        bool opens;
+        QString text;        // empty: nothing opens
+        QString currentFile; // afterwards
     } cases[] = {
-        {QLatin1Char('"') + path + QLatin1Char('"'), true},
-        {path, true},
-        {QLatin1Char('"') + path, true}, // only the leading quote is dropped
-        {doc(QStringLiteral("B.TXT")), false},
-        {path + QStringLiteral("\" extra"), false},
-        {QString(), false},
+        {QLatin1Char('"') + path + QLatin1Char('"'), QStringLiteral("命令行打开的小说"), path},
+        {path, QStringLiteral("命令行打开的小说"), path},
+        {QLatin1Char('"') + path, QStringLiteral("命令行打开的小说"), path}, // leading quote only
+        {upper, QStringLiteral("大写扩展名"), upper},
+        {extra, QString(), extra},
+        {QString(), QString(), QString()},
     };
     for (const auto &c : cases) {
         MainWindow &f = start(c.line);
         SCOPED_TRACE(c.line.toStdString());
         EXPECT_EQ(f.windowTitle(), f.state().appTitle); // the caption stays appTitle
-        if (c.opens) {
-            EXPECT_EQ(ui::plainView(f)->text(), QStringLiteral("命令行打开的小说"));
-            EXPECT_EQ(f.state().currentFile, path);
-            EXPECT_EQ(ui::historyMenu(f)->caption(1), path);
+        EXPECT_EQ(f.state().currentFile, c.currentFile);
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(ui::plainView(f)->text(), c.text);
+            EXPECT_EQ(ui::historyMenu(f)->caption(1), c.currentFile);
         } else {
-            EXPECT_EQ(f.state().currentFile, QString());
             EXPECT_EQ(ui::historyMenu(f)->count(), 1);
         }
+        EXPECT_TRUE(dialogs.messages.isEmpty());
         form.reset();
         QFile::remove(programFile(QStringLiteral("Lishi.ly")));
     }

@@ -171,6 +171,19 @@ TEST_F(TextToolsTest, SizeLabelInItsFourStates)
     QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
     QCoreApplication::sendEvent(partSize, &paste);
     EXPECT_EQ(partSize->text(), QStringLiteral("12000"));
+    // Delete removes the digit after the cursor, reported as X11 gives it (the
+    // text DEL) and with no text at all; a typed DEL character does nothing.
+    for (const QString &text : {QStringLiteral("\x7f"), QString()}) {
+        partSize->setText(QStringLiteral("12000"));
+        partSize->setCursorPosition(0);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(partSize, &del);
+        EXPECT_EQ(partSize->text(), QStringLiteral("2000")) << text.size();
+    }
+    QKeyEvent typedDel(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\x7f"));
+    QCoreApplication::sendEvent(partSize, &typedDel);
+    EXPECT_EQ(partSize->text(), QStringLiteral("2000"));
+    partSize->setText(QStringLiteral("12000"));
 
     // A click in the list: what the chosen files hold.
     clickRow(toolsFiles, 0);
@@ -366,6 +379,8 @@ TEST_F(TextToolsTest, MergeJoinsInListOrderAndMovesTheSources)
     EXPECT_EQ(said(), QStringList{QStringLiteral("文本合并完毕,请继续阅读")});
     EXPECT_EQ(readBytes(book(QStringLiteral("全本.txt"))), "one\r\nten\r\ntwo");
     EXPECT_EQ(names(toolsFiles), QStringList{QStringLiteral("全本.txt")});
+    // The side bar lists the same folder: the moved sources go from it too.
+    EXPECT_EQ(names(ui::fileList(*form)), QStringList{QStringLiteral("全本.txt")});
     EXPECT_EQ(readBytes(book(QStringLiteral("txtbak/10.txt"))), "ten\r\n");
 }
 
@@ -533,6 +548,7 @@ TEST_F(TextToolsTest, DeleteSendsTheChosenFilesToTheTrash)
     EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Quillmere"));
     EXPECT_EQ(dialogs.messages[0].defaultButton, MsgResult::No);
     EXPECT_EQ(names(toolsFiles), QStringList{QStringLiteral("a.txt")});
+    EXPECT_EQ(names(ui::fileList(*form)), QStringList{QStringLiteral("a.txt")});
     EXPECT_EQ(readBytes(trash.files() + QStringLiteral("/b.txt")), "B");
     EXPECT_TRUE(
         readBytes(trash.info() + QStringLiteral("/b.txt.trashinfo")).startsWith("[Trash Info]\n"));

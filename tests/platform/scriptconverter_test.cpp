@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace qm;
 
 namespace
@@ -14,7 +16,7 @@ QString converted(Script target, const QString &text)
     return tables.convert(text).value_or(QStringLiteral("<failed>"));
 }
 
-TEST(ScriptConverter, TaiwanCharactersOneWaySimplifiedTheOther)
+TEST(ScriptConverter, TraditionalCharactersOneWaySimplifiedTheOther)
 {
     EXPECT_EQ(converted(Script::Traditional, QStringLiteral("头发发展，后来。")),
               QStringLiteral("頭髮發展，後來。"));
@@ -41,6 +43,45 @@ TEST(ScriptConverter, SimplifiedTextComesBackAfterARoundTrip)
     const QString text = QStringLiteral(
         "第一章　风起\r\n　　他们在山间小路上学习历史，听说远方的国家发展很快。\r\n");
     EXPECT_EQ(converted(Script::Simplified, converted(Script::Traditional, text)), text);
+}
+
+// 着 has no traditional form of its own (著 is another character), and 里/台
+// keep the standard forms rather than a region's: taken there and back, a
+// simplified text comes back character for character.
+TEST(ScriptConverter, ZheAndRegionalFormsComeBackAfterARoundTrip)
+{
+    const QString text =
+        QStringLiteral("他看着窗外，心里想着台湾的事。接着，他笑着说：着急什么。\n");
+    const QString traditional = converted(Script::Traditional, text);
+    EXPECT_EQ(traditional.count(u'着'), 5) << traditional.toStdString();
+    EXPECT_FALSE(traditional.contains(u'著'));
+    EXPECT_FALSE(traditional.contains(u'裡')); // the Taiwan form of 里
+    EXPECT_EQ(converted(Script::Simplified, traditional), text);
+}
+
+// A long text is cut at line breaks and converted on every core at once;
+// the pieces meet where they were cut, whatever the line lengths.
+TEST(ScriptConverter, ALongTextConvertedSideBySideIsTheLineByLineConversion)
+{
+    const ScriptConverter tables(Script::Traditional);
+    ASSERT_TRUE(tables.isReady());
+    if (std::thread::hardware_concurrency() > 1) {
+        EXPECT_GT(tables.workers(), 1);
+    }
+    QString text, expected;
+    const QString lines[] = {QStringLiteral("头发发展后来"), QStringLiteral("他们在历史里"),
+                             QStringLiteral("𠮷字")};
+    for (int i = 0; i < 9000; ++i) {
+        const QString line = lines[i % 3].repeated(1 + i % 5) +
+                             (i % 2 ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+        text += line;
+        expected += tables.convert(line).value_or(QString());
+    }
+    ASSERT_GT(text.size(), 100000);
+    EXPECT_EQ(tables.convert(text).value_or(QString()), expected);
+    // No line break anywhere: still one whole conversion.
+    const QString oneLine = QStringLiteral("头发").repeated(30000);
+    EXPECT_EQ(tables.convert(oneLine).value_or(QString()), QStringLiteral("頭髮").repeated(30000));
 }
 
 TEST(ScriptConverter, PiecesEndAfterALineBreakNeverInsideAPair)

@@ -8,11 +8,13 @@
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QScrollBar>
 
 #include <cstdio>
 #include <functional>
@@ -51,6 +53,34 @@ private:
     std::function<void()> m_open;
 };
 
+// The clicks on the list's rows while `swallowed` holds go nowhere: not to
+// the selection, not to a row's `clicked`.
+class ClicksSwallowed final : public QObject
+{
+public:
+    ClicksSwallowed(QWidget *viewport, std::function<bool()> swallowed)
+        : QObject(viewport), m_swallowed(std::move(swallowed))
+    {
+        viewport->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return m_swallowed();
+        default:
+            return false;
+        }
+    }
+
+private:
+    std::function<bool()> m_swallowed;
+};
+
 // Row text of the recent list for a history caption: the file-name part.
 QString recentRowText(const QString &caption)
 {
@@ -69,6 +99,8 @@ HistoryController::HistoryController(ReaderState &state_, QMenu *recentMenu, QWi
     m_recentList->setObjectName(QStringLiteral("recentList"));
     m_recentList->setAccessibleName(QStringLiteral("最近阅读"));
     m_recentList->hide();
+    // Rows, not pixels: the row a click opened is put back under the pointer.
+    m_recentList->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
 
     connect(m_menu, &HistoryMenu::itemClicked, this, &HistoryController::openEntry);
     connect(m_menu, &HistoryMenu::clearClicked, this, [this] {
@@ -83,7 +115,22 @@ HistoryController::HistoryController(ReaderState &state_, QMenu *recentMenu, QWi
             return;
         openEntry(m_recentList->row(selected.first()));
     };
-    connect(m_recentList, &QListWidget::itemClicked, this, openSelectedRow);
+    // Opening refills the list in a new order: the second click of a
+    // double-click would land on another book, select it and open it.
+    new ClicksSwallowed(m_recentList->viewport(), [this] {
+        return m_listOpened.isValid() &&
+               m_listOpened.elapsed() < QApplication::doubleClickInterval();
+    });
+    connect(m_recentList, &QListWidget::itemClicked, this, [this, openSelectedRow] {
+        const QList<QListWidgetItem *> selected = m_recentList->selectedItems();
+        if (selected.isEmpty())
+            return;
+        // Where the clicked row stood, in rows from the top of the view.
+        m_clickedRowOnScreen =
+            m_recentList->row(selected.first()) - m_recentList->verticalScrollBar()->value();
+        m_listOpened.start();
+        openSelectedRow();
+    });
     new EnterOpensRow(m_recentList, openSelectedRow);
 }
 
@@ -195,6 +242,13 @@ void HistoryController::fillRecentList(bool saveBetween)
     for (int i = 0; i < m_menu->count(); ++i)
         rows.append(recentRowText(m_menu->caption(i)));
     m_recentList->addItems(rows);
+    if (m_clickedRowOnScreen >= 0 && m_recentList->count() > 1) {
+        // The book just opened from the list is item 1 now: it stays
+        // selected, and under the pointer as far as the list can scroll.
+        m_recentList->setCurrentRow(1);
+        m_recentList->verticalScrollBar()->setValue(qMax(0, 1 - m_clickedRowOnScreen));
+    }
+    m_clickedRowOnScreen = -1;
 }
 
 void HistoryController::clear()

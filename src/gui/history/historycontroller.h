@@ -5,6 +5,7 @@
 
 #include "core/readerstate.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -84,6 +85,10 @@ private:
     // Why Lishi.ly, unread and not moved aside, must not be written over.
     QString m_heldReason;
     bool m_toStandardError = false;
+    // The last book opened by a click in the recent list, and the row of the
+    // view it was clicked at until the list is refilled (else -1).
+    QElapsedTimer m_listOpened;
+    int m_clickedRowOnScreen = -1;
 };
 
 } // namespace qm

@@ -50,7 +50,8 @@ void DocumentLoader::reportUnreadable(const QString &path, ReadError error)
     dialogs.message(messageOwner, q);
 }
 
-DocumentLoader::Opened DocumentLoader::openDocument(const QString &path, IfMissing ifMissing)
+DocumentLoader::Opened DocumentLoader::openDocument(const QString &path, IfMissing ifMissing,
+                                                    Content content)
 {
     if (!pathExists(path)) {
         if (ifMissing == IfMissing::Report) {
@@ -67,7 +68,8 @@ DocumentLoader::Opened DocumentLoader::openDocument(const QString &path, IfMissi
     Document read;
     const std::optional<codepage::Encoding> chosen =
         rememberedEncoding(ProfileFile(optionsFilePath()), path);
-    if (const ReadError error = readDocumentFile(path, state.readWhole, read, chosen);
+    if (const ReadError error =
+            readDocumentFile(path, state.readWhole, read, chosen, content == Content::TextOnly);
         error != ReadError::None) {
         reportUnreadable(path, error);
         return Opened::Unreadable;

@@ -39,10 +39,15 @@ public:
     // command line may name a file gone since; a file the reader has just
     // chosen that is gone vanished before it could be read.
     enum class IfMissing { ResetCaption, Report };
+    // Which content opens: any file the reader chose among the *.txt, or
+    // only text from a file named from outside (command line, hand-over,
+    // drop), whatever its name.
+    enum class Content { Any, TextOnly };
 
     // Reads the file and, when that worked, shows it. Leaves `recordedCaret`
     // at the caret of the document it shows.
-    Opened openDocument(const QString &path, IfMissing ifMissing = IfMissing::ResetCaption);
+    Opened openDocument(const QString &path, IfMissing ifMissing = IfMissing::ResetCaption,
+                        Content content = Content::Any);
     // Opens `path` with the caret at `caret`, recording first where the
     // document on screen was read; an unreadable file leaves that document
     // and its caret.

@@ -19,6 +19,7 @@ namespace
 {
 
 constexpr int kPageWidth = 1455;
+constexpr int kPageHeight = 495;
 constexpr int kPageRest = 190; // the strip of a resting page button that shows
 constexpr int kPageGap = 190;
 const QString kRestCaption = QStringLiteral("◆");
@@ -54,14 +55,19 @@ Navigation::Navigation(ReaderState &state_, DocumentLoader &loader_, const Histo
 
     for (ReadingView *view : {parts.plainView, parts.richView}) {
         // The key is not consumed: the view handles it afterwards as usual.
-        connect(view, &ReadingView::keyPressed, this, [this, view](int key, Qt::KeyboardModifiers) {
-            state.recordedCaret = view->readingPlace();
-            if (const int step =
-                    arrowStep(key, state.arrowsOpenFiles, parts.saveAction->isVisible()))
-                stepSeries(step);
-            if (viewKeyMinimises(key, parts.plainView->isLocked()))
-                emit minimiseWanted();
-        });
+        connect(view, &ReadingView::keyPressed, this,
+                [this, view](int key, Qt::KeyboardModifiers mods) {
+                    state.recordedCaret = view->readingPlace();
+                    if (m_passingKeyOn)
+                        return;
+                    if (const int step =
+                            arrowStep(key, state.arrowsOpenFiles, parts.saveAction->isVisible())) {
+                        stepSeries(step);
+                        passKeyOn(view, key, mods);
+                    }
+                    if (viewKeyMinimises(key, parts.plainView->isLocked()))
+                        emit minimiseWanted();
+                });
         connect(view, &ReadingView::mousePressed, this,
                 [this, view] { state.recordedCaret = view->readingPlace(); });
         connect(view, &ReadingView::focusLost, this,
@@ -72,6 +78,19 @@ Navigation::Navigation(ReaderState &state_, DocumentLoader &loader_, const Histo
         connect(view, &ReadingView::doubleClicked, this, &Navigation::minimiseWanted);
     }
     wireHover();
+}
+
+void Navigation::passKeyOn(ReadingView *from, int key, Qt::KeyboardModifiers mods)
+{
+    // The key acts in the file it opened: a file that opened in the other
+    // view gets it there (the view it was pressed in holds nothing now).
+    ReadingView *shown = loader.visibleView();
+    if (shown == from)
+        return;
+    m_passingKeyOn = true;
+    QKeyEvent again(QEvent::KeyPress, key, mods);
+    QCoreApplication::sendEvent(shown, &again);
+    m_passingKeyOn = false;
 }
 
 void Navigation::focusView()
@@ -147,6 +166,10 @@ void Navigation::showPageButtons(bool shown)
     m_next->setVisible(shown);
     m_previous->setVisible(shown);
     const bool visible = !m_next->isHidden();
+    // The text ends above the band the buttons rise in: neither the resting
+    // strips nor a raised button cover its last line.
+    for (ReadingView *view : {parts.plainView, parts.richView})
+        view->setBottomMargin(visible ? (kPageHeight + 14) / 15 : 0);
     parts.pageButtonsAction->setChecked(visible);
     m_mark = visible ? PageButtonsMark::Shown : PageButtonsMark::Hidden;
 }

@@ -75,6 +75,8 @@ private:
     void wireHover();
     void focusView();
     void turnPage(ReadingView *view, void (ReadingView::*turn)());
+    // Delivers an arrow key that opened a file to the view now showing it.
+    void passKeyOn(ReadingView *from, int key, Qt::KeyboardModifiers mods);
 
     ReaderState &state;
     DocumentLoader &loader;
@@ -86,6 +88,7 @@ private:
     AeroButton *m_previous;
     std::optional<qint64> m_endMark;
     PageButtonsMark m_mark = PageButtonsMark::Unset;
+    bool m_passingKeyOn = false;
 };
 
 } // namespace qm

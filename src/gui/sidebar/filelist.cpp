@@ -1,5 +1,7 @@
 #include "gui/sidebar/filelist.h"
 
+#include "core/filepaths.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -81,12 +83,14 @@ void FileList::reload(bool keepSelection)
 
     QStringList names;
     if (!m_path.isEmpty()) {
-        // Hidden files show too. Only what resolves to a regular file shows:
-        // QDir lists a link to a fifo, a socket or a device as a file, and
-        // nothing could be read from them.
+        // Hidden files show only inside a hidden folder. Only what resolves
+        // to a regular file shows: QDir lists a link to a fifo, a socket or
+        // a device as a file, and nothing could be read from them.
         const QDir dir(m_path);
-        const QFileInfoList entries =
-            dir.entryInfoList(filters, QDir::Files | QDir::Hidden, QDir::NoSort);
+        QDir::Filters which = QDir::Files;
+        if (insideHiddenFolder(m_path))
+            which |= QDir::Hidden;
+        const QFileInfoList entries = dir.entryInfoList(filters, which, QDir::NoSort);
         for (const QFileInfo &entry : entries)
             if (entry.isFile())
                 names << entry.fileName();

@@ -1,5 +1,7 @@
 #include "gui/sidebar/folderlist.h"
 
+#include "core/filepaths.h"
+
 #include "gui/sidebar/filelist.h"
 
 #include <QDir>
@@ -114,9 +116,13 @@ void FolderList::rebuild()
         node->setIcon(0, open);
     }
 
-    // Its subfolders, hidden ones included. An unreadable folder gives none.
-    QStringList names =
-        QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort);
+    // Its subfolders. Hidden ones (a home holds dozens) only inside a hidden
+    // folder, where the reader went on purpose. An unreadable folder gives
+    // none.
+    QDir::Filters which = QDir::Dirs | QDir::NoDotAndDotDot;
+    if (insideHiddenFolder(m_path))
+        which |= QDir::Hidden;
+    QStringList names = QDir(m_path).entryList(which, QDir::NoSort);
     std::sort(names.begin(), names.end(), fileNameLess);
     const QString prefix = m_path.endsWith(u'/') ? m_path : m_path + u'/';
     for (const QString &name : names) {

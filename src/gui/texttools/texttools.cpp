@@ -13,8 +13,8 @@ namespace qm
 
 namespace
 {
-// Characters converted per step: a few dozen milliseconds of OpenCC's work,
-// so the window keeps answering.
+// Characters converted per step and core: a few dozen milliseconds of
+// OpenCC's work, so the window keeps answering.
 constexpr qsizetype kPieceSize = 1 << 15;
 } // namespace
 
@@ -61,11 +61,13 @@ bool TextTools::convertViews(Script target)
                                                             : QStringLiteral("正在转换为简体……"),
                               total);
         qint64 done = 0;
+        // Each step is cut again at line breaks and converted on every core.
+        const qsizetype step = kPieceSize * tables.workers();
         for (size_t i = 0; i < views.size(); ++i) {
             const QStringView text = texts[i];
             converted[i].reserve(text.size());
             for (qsizetype from = 0; from < text.size();) {
-                const qsizetype to = ScriptConverter::nextPiece(text, from, kPieceSize);
+                const qsizetype to = ScriptConverter::nextPiece(text, from, step);
                 const std::optional<QString> piece = tables.convert(text.mid(from, to - from));
                 if (!piece)
                     return false;

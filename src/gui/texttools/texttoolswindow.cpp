@@ -51,6 +51,9 @@ bool partSizeKeyAccepted(const QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Paste))
         return false;
+    // X11 reports Delete with the text DEL; it types nothing all the same.
+    if (event->key() == Qt::Key_Delete)
+        return true;
     const QString typed = event->text();
     if (typed.isEmpty())
         return true;
@@ -359,6 +362,18 @@ bool TextToolsWindow::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+void TextToolsWindow::refreshLists()
+{
+    // The side bar lists the same folders: a file moved or deleted here must
+    // not stay listed there.
+    for (FolderList *folders : {m_folderList, m_links.folderList})
+        if (folders)
+            folders->refresh();
+    for (FileList *files : {m_fileList, m_links.fileList})
+        if (files)
+            files->refresh();
+}
+
 void TextToolsWindow::split()
 {
     const QList<int> rows = m_fileList->selectedRows();
@@ -409,8 +424,7 @@ void TextToolsWindow::split()
                        QStringLiteral("\r\n\r\n") + failedPart + QStringLiteral("\r\n") + failure));
         }
         // The list stays at the source, so the split can be run again.
-        m_folderList->refresh();
-        m_fileList->refresh();
+        refreshLists();
         return;
     }
     const QString said =
@@ -419,8 +433,7 @@ void TextToolsWindow::split()
     if (m_links.dialogs)
         m_links.dialogs->message(this, notice(said));
     m_folderList->setPath(partFolder);
-    m_folderList->refresh();
-    m_fileList->refresh();
+    refreshLists();
 }
 
 void TextToolsWindow::merge()
@@ -469,8 +482,7 @@ void TextToolsWindow::merge()
     const MergeJob::Result result = job.finish();
     if (!result.written) {
         sayFailure(result.failure);
-        m_fileList->refresh();
-        m_folderList->refresh();
+        refreshLists();
         return;
     }
     QString said = QStringLiteral("文本合并完毕,请继续阅读");
@@ -480,8 +492,7 @@ void TextToolsWindow::merge()
                            "仍在原处：\r\n") +
             result.stayed.join(QStringLiteral("\r\n"));
     m_links.dialogs->message(this, notice(said));
-    m_fileList->refresh();
-    m_folderList->refresh();
+    refreshLists();
 }
 
 void TextToolsWindow::deleteChosenFiles()
@@ -500,7 +511,7 @@ void TextToolsWindow::deleteChosenFiles()
             refused += QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(path) +
                        QStringLiteral("\r\n") + why;
     }
-    m_fileList->refresh();
+    refreshLists();
     if (!refused.isEmpty())
         m_links.dialogs->message(
             this, notice(QStringLiteral("下列文件无法移到回收站，仍在原处：") + refused));

@@ -78,6 +78,8 @@ private:
     void driveChanged();
     void folderChanged();
     void filesClicked();
+    // Both windows' lists read afresh after files were written or moved.
+    void refreshLists();
     void selectAllToggled(bool on);
     QList<int> chosenRows() const;
 

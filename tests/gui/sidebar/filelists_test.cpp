@@ -1,3 +1,4 @@
+#include "core/filepaths.h"
 #include "gui/sidebar/drivelist.h"
 #include "gui/sidebar/filelist.h"
 #include "gui/sidebar/folderlist.h"
@@ -85,13 +86,47 @@ TEST_F(Folder, FileListShowsMatchingFilesInNameOrder)
     FileList list;
     list.setPath(path());
     EXPECT_EQ(list.path(), path());
-    EXPECT_EQ(rows(list), (QStringList{".hidden.txt", "1.txt", "10.txt", "2.txt", "A.txt", "B.txt",
-                                       "b.txt", "NOTE.TXT", "小说.txt"}));
+    EXPECT_EQ(rows(list), (QStringList{"1.txt", "10.txt", "2.txt", "A.txt", "B.txt", "b.txt",
+                                       "NOTE.TXT", "小说.txt"}));
 
     list.setPattern("*.rtf; *.bak");
     EXPECT_EQ(rows(list), (QStringList{"notes.txt.bak", "x.rtf"}));
     list.setPattern("*");
-    EXPECT_EQ(list.count(), 11);
+    EXPECT_EQ(list.count(), 10);
+}
+
+// A home is full of dot-files and dot-folders: they are listed only once
+// the reader is inside a hidden folder, at any depth.
+TEST_F(Folder, HiddenEntriesShowOnlyInsideAHiddenFolder)
+{
+    ASSERT_TRUE(QDir(path()).mkpath(".config/书/.more"));
+    ASSERT_TRUE(QDir(path()).mkpath("plain/.inner"));
+    for (const char *name : {".h.txt", "v.txt", ".config/.h.txt", ".config/v.txt",
+                             ".config/书/.h.txt", "plain/.h.txt"})
+        touch(path(name));
+    const struct {
+        const char *folder;
+        QStringList files, subfolders;
+    } cases[] = {
+        {"", {"v.txt"}, {"plain"}},
+        {"plain", {}, {}},
+        {".config", {".h.txt", "v.txt"}, {"书"}},
+        {".config/书", {".h.txt"}, {".more"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = QDir::cleanPath(path(c.folder));
+        FileList files;
+        files.setPath(folder);
+        EXPECT_EQ(rows(files), c.files);
+        FolderList folders;
+        folders.setPath(folder);
+        EXPECT_EQ(folders.subfolders(), c.subfolders);
+    }
+    EXPECT_FALSE(insideHiddenFolder(QStringLiteral("/home/u/书")));
+    EXPECT_FALSE(insideHiddenFolder(QStringLiteral("/home/u/a.b/c")));
+    EXPECT_TRUE(insideHiddenFolder(QStringLiteral("/home/u/.local/share")));
+    EXPECT_TRUE(insideHiddenFolder(QStringLiteral("/.x")));
 }
 
 // QDir takes a link to a special file for a file; the list shows only what
@@ -229,9 +264,9 @@ TEST_F(Folder, FolderListShowsAncestorsThenSubfolders)
     EXPECT_EQ(list.itemPath(list.topLevelItem(0)), QString("/"));
     EXPECT_EQ(list.topLevelItemCount(), 1);
 
-    EXPECT_EQ(list.subfolders(), (QStringList{".hid", "10", "2", "a", "B", "b"}));
+    EXPECT_EQ(list.subfolders(), (QStringList{"10", "2", "a", "B", "b"}));
     const QTreeWidgetItem *first = list.currentItem()->child(0);
-    EXPECT_EQ(list.itemPath(first), path(".hid"));
+    EXPECT_EQ(list.itemPath(first), path("10"));
     EXPECT_TRUE(list.currentItem()->isExpanded());
 }
 
