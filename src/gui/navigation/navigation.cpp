@@ -11,6 +11,8 @@
 #include "textview/readingview.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
 
 namespace qm
 {
