@@ -31,6 +31,7 @@ namespace qm
 
 class AeroButton;
 class AppearanceCommands;
+class AutoTurn;
 class ChapterWindow;
 class Browser;
 class Dialogs;
@@ -46,6 +47,7 @@ class MonitorOff;
 class MonitorPower;
 class Navigation;
 class OptionsController;
+class ReaderOptionsController;
 class ReadingView;
 class Reminders;
 class SettingsDialog;
@@ -77,6 +79,9 @@ public:
     // caller of a box), so the program ends without returning to it.
     bool quitBySignalAsked() const { return m_quitSignalled; }
     bool sideBarShown() const { return m_sideBar; }
+    // The boss key and automatic page turning.
+    ReaderOptionsController *readerOptions() const { return m_readerOptions; }
+    AutoTurn *autoTurn() const { return m_autoTurn; }
 
     // The desktop's browser, the monitor's power and the session lock; the
     // window starts with the real ones. Tests hand in their fakes here.
@@ -155,6 +160,8 @@ private:
     SideBarDeletion *m_deletion = nullptr;
     FindBar *m_findBar = nullptr;
     ChapterWindow *m_chapters = nullptr;
+    AutoTurn *m_autoTurn = nullptr;
+    ReaderOptionsController *m_readerOptions = nullptr;
 
     // The real desktop services, used unless others are handed in.
     std::unique_ptr<Browser> m_desktopBrowser;
@@ -177,6 +184,7 @@ private:
         *nextFileAction;
     QAction *deleteFolderAction, *deleteFileAction, *fileManagerAction;
     QAction *findAction, *chaptersAction;
+    QAction *autoTurnAction, *readerOptionsAction;
 
     // The client area: the side bar and the two views.
     QWidget *client;
