@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QKeySequenceEdit>
 #include <QLabel>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -94,8 +95,11 @@ TEST_F(ReaderOptionsTest, AKeyAnotherProgramHoldsIsSaidOnceAndTheReaderGoesOn)
     grab->heldElsewhere.insert(QStringLiteral("Ctrl+Alt+Z"));
     MainWindow &w = startWith(std::move(grab));
     EXPECT_EQ(w.readerOptions()->grabState(), GlobalHotkey::Grab::InUse);
-    ASSERT_FALSE(dialogs.messages.isEmpty());
-    EXPECT_TRUE(dialogs.messages.last().text.contains(QStringLiteral("Ctrl+Alt+Z")));
+    auto *box = w.findChild<QMessageBox *>(QStringLiteral("bossKeyInUseNotice"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isModal());
+    EXPECT_TRUE(box->text().contains(QStringLiteral("Ctrl+Alt+Z")));
     EXPECT_TRUE(w.isVisible());
 
     // The window says so too; another key is taken and kept.
@@ -130,7 +134,7 @@ TEST_F(ReaderOptionsTest, WithoutSystemWideKeysTheWindowSaysTheKeyIsUnavailable)
     auto grab = std::make_unique<FakeGlobalHotkey>();
     grab->allowed = false;
     MainWindow &w = startWith(std::move(grab));
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(w.findChild<QMessageBox *>(QStringLiteral("bossKeyInUseNotice")), nullptr);
     w.readerOptions()->showWindow();
     ReaderOptionsWindow *options = w.readerOptions()->window();
     EXPECT_FALSE(options->keyField()->isEnabled());

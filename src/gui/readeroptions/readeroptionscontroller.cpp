@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 
 #include <QKeySequence>
+#include <QMessageBox>
 #include <QWidget>
 
 namespace qm
@@ -45,8 +46,22 @@ void ReaderOptionsController::load(const QString &path)
     parts.autoTurn->setSeconds(m_options.autoTurnSeconds);
     parts.autoTurn->setSmooth(m_options.autoTurnSmooth);
     takeKey();
-    if (m_grab == GlobalHotkey::Grab::InUse && parts.dialogs)
-        parts.dialogs->message(parts.window, notice(kKeyInUse.arg(m_options.bossKey)));
+    if (m_grab == GlobalHotkey::Grab::InUse)
+        showKeyInUse();
+}
+
+void ReaderOptionsController::showKeyInUse()
+{
+    // Not modal: the reader goes on at once, without the key (another reader
+    // started from another folder holds it, say).
+    if (!m_keyInUseBox) {
+        m_keyInUseBox = new QMessageBox(QMessageBox::Warning, QStringLiteral("提醒"), QString(),
+                                        QMessageBox::Ok, parts.window);
+        m_keyInUseBox->setObjectName(QStringLiteral("bossKeyInUseNotice"));
+        m_keyInUseBox->setWindowModality(Qt::NonModal);
+    }
+    m_keyInUseBox->setText(kKeyInUse.arg(m_options.bossKey));
+    m_keyInUseBox->show();
 }
 
 void ReaderOptionsController::takeKey()

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class QMessageBox;
 class QWidget;
 
 namespace qm
@@ -44,7 +45,8 @@ public:
     GlobalHotkey &hotkey() const { return *m_hotkey; }
 
     // Reads section "Reader" of the options file at `path` and puts it to
-    // work; a key another program holds is said once in a box.
+    // work; a key another program holds is said in a box that waits for
+    // nobody.
     void load(const QString &path);
     const ReaderOptions &options() const { return m_options; }
     // How the boss key's grab went last.
@@ -61,6 +63,7 @@ public slots:
 
 private:
     void takeKey();
+    void showKeyInUse();
     void optionsChosen(const ReaderOptions &options);
 
     ReaderOptionsParts parts;
@@ -69,6 +72,7 @@ private:
     QString m_path;
     GlobalHotkey::Grab m_grab = GlobalHotkey::Grab::Unavailable;
     ReaderOptionsWindow *m_optionsWindow = nullptr;
+    QMessageBox *m_keyInUseBox = nullptr;
     // The boss key paused a running feed, which goes on when the window is back.
     bool m_feedPaused = false;
 };
