@@ -181,6 +181,8 @@ public:
         }
         m_code = 0;
         m_mods = 0;
+        // Events read in while waiting for the answers are not left unread.
+        readEvents();
     }
 
 private:

@@ -227,6 +227,15 @@ TEST_F(ReaderOptionsTest, AutoTurnRestsUnderThePointerWhileAKeyIsHeldAndWhileHid
 
     turn->tick();
     EXPECT_GT(view->topPosition(), held);
+
+    // A key held when the view lost the keyboard is let go elsewhere: its
+    // release never comes here, and the turning goes on.
+    QCoreApplication::sendEvent(view, &down);
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(view, &out);
+    const qint64 away = view->topPosition();
+    turn->tick();
+    EXPECT_GT(view->topPosition(), away);
 }
 
 TEST_F(ReaderOptionsTest, AnyKeyButThePageKeysAndSpaceStopsAutoTurn)

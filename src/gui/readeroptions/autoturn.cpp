@@ -141,6 +141,10 @@ bool AutoTurn::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
+    case QEvent::FocusOut:
+        // A key let go elsewhere sends no release here.
+        m_keyHeld = false;
+        break;
     case QEvent::KeyRelease:
         if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())
             m_keyHeld = false;

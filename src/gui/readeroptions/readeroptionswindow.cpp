@@ -71,7 +71,7 @@ void ReaderOptionsWindow::setKeyUnavailable(bool unavailable)
 {
     m_key->setEnabled(!unavailable);
     if (unavailable)
-        setKeyNote(QStringLiteral("此桌面(Wayland)不支持全局老板键,该键不可用。"));
+        setKeyNote(QStringLiteral("此桌面（例如 Wayland）不让程序使用全局按键，老板键不可用。"));
 }
 
 void ReaderOptionsWindow::setKeyNote(const QString &note)
