@@ -49,6 +49,9 @@ protected:
     void TearDown() override
     {
         if (display) {
+            // The focus goes back to where keys reach every client, not to
+            // None as a destroyed focus window would leave it.
+            XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
             destroyWindows();
             XCloseDisplay(display);
         }
@@ -57,8 +60,7 @@ protected:
     void type(const QStringList &keys)
     {
         QProcess p;
-        p.start(xdotool,
-                QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys);
+        p.start(xdotool, QStringList{QStringLiteral("key")} + keys);
         ASSERT_TRUE(p.waitForFinished(10000));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }
@@ -115,6 +117,7 @@ TEST_F(GlobalHotkeyX11, AKeyAnotherProgramHoldsIsInUseAndAnotherCanBeTaken)
     XGrabKey(display, f9, ControlMask | ShiftMask, root, True, GrabModeAsync, GrabModeAsync);
     XSync(display, False);
 
+    focus(makeWindow(QStringLiteral("another program")));
     std::unique_ptr<GlobalHotkey> hotkey = makeGlobalHotkey();
     EXPECT_EQ(hotkey->grab(QKeySequence(QStringLiteral("Ctrl+Shift+F9"))),
               GlobalHotkey::Grab::InUse);
