@@ -138,6 +138,8 @@ public:
     // A page turn as Page Down and Page Up give it, without selecting.
     void turnPageDown() { pageDown(false); }
     void turnPageUp() { pageUp(false); }
+    // The text moves up by one line (automatic page turning at a smooth pace).
+    void turnLineDown() { scrollLines(1); }
 
     // Offset of the first character of the top line on screen, and
     // scrolling so that the line holding an offset is the top line.

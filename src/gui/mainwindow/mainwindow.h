@@ -32,6 +32,7 @@ namespace qm
 class AeroButton;
 class AppearanceCommands;
 class BookmarkWindow;
+class AutoTurn;
 class ChapterWindow;
 class Browser;
 class Dialogs;
@@ -47,6 +48,7 @@ class MonitorOff;
 class MonitorPower;
 class Navigation;
 class OptionsController;
+class ReaderOptionsController;
 class ReadingView;
 class Reminders;
 class SettingsDialog;
@@ -78,6 +80,9 @@ public:
     // caller of a box), so the program ends without returning to it.
     bool quitBySignalAsked() const { return m_quitSignalled; }
     bool sideBarShown() const { return m_sideBar; }
+    // The boss key and automatic page turning.
+    ReaderOptionsController *readerOptions() const { return m_readerOptions; }
+    AutoTurn *autoTurn() const { return m_autoTurn; }
 
     // The desktop's browser, the monitor's power and the session lock; the
     // window starts with the real ones. Tests hand in their fakes here.
@@ -157,6 +162,8 @@ private:
     FindBar *m_findBar = nullptr;
     ChapterWindow *m_chapters = nullptr;
     BookmarkWindow *m_bookmarks = nullptr;
+    AutoTurn *m_autoTurn = nullptr;
+    ReaderOptionsController *m_readerOptions = nullptr;
 
     // The real desktop services, used unless others are handed in.
     std::unique_ptr<Browser> m_desktopBrowser;
@@ -180,6 +187,7 @@ private:
     QAction *deleteFolderAction, *deleteFileAction, *fileManagerAction;
     QAction *findAction, *chaptersAction;
     QAction *addBookmarkAction = nullptr, *bookmarksAction = nullptr;
+    QAction *autoTurnAction, *readerOptionsAction;
 
     // The client area: the side bar and the two views.
     QWidget *client;
