@@ -10,7 +10,7 @@ PKGS=(
   libx11-dev libxext-dev
   fonts-noto-cjk
   libgtest-dev libbenchmark-dev
-  xvfb xauth trayer x11-utils xdotool
+  xvfb xauth trayer x11-utils xdotool openbox
   dbus dbus-bin at-spi2-core
   dpkg-dev desktop-file-utils appstream librsvg2-bin lintian
   "$@"
