@@ -556,7 +556,11 @@ bool SettingsDialog::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (watched == m_minutesField && type == QEvent::FocusOut) {
         minutesLeft();
-    } else if (watched == m_homepageLink) {
+    } else if (watched == m_homepageLink &&
+               (type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
+                type == QEvent::MouseButtonRelease)) {
+        // Only mouse events are looked at as such: the link sees polish,
+        // paint and others too.
         auto *mouse = static_cast<QMouseEvent *>(event);
         switch (type) {
         case QEvent::MouseMove:
