@@ -36,13 +36,14 @@ if [ "${QM_SKIP_SANITIZE:-0}" != 1 ]; then
   # here (the offscreen platform has no accessibility), one at a time, as
   # they then share its keyboard focus. Left out: the few that check what
   # only the offscreen platform gives (its own window factory, its key
-  # bindings, geometry applied at once, no window manager needed to
-  # maximise or raise).
+  # bindings, geometry and scrolling applied at once, no window manager
+  # needed to maximise or raise).
   offscreen_only='^(ForeignWindowsOffscreen\.FactoryGivesTheNoOpImplementation'
   offscreen_only+='|ShownView\.TypingEnterBackspaceDeleteUndoAndRedo'
   offscreen_only+='|KeyboardFocusTest\.KeysRightAfterStartUpReachTheView'
   offscreen_only+='|LayoutTest\.(PageButtonsRestAfterEveryResize|HoverRaisesOneButtonAndLeavingDropsBoth)'
-  offscreen_only+='|TrayTest\.(TheRestoredWindowShowsTheLinesThatWereOnScreen|AMaximisedWindowComesBackMaximised))$'
+  offscreen_only+='|TrayTest\.(TheRestoredWindowShowsTheLinesThatWereOnScreen|AMaximisedWindowComesBackMaximised)'
+  offscreen_only+='|HistoryOptionsTest\.ADoubleClickInTheRecentListOpensOnlyTheRowClicked)$'
   QM_TEST_QPA_PLATFORM=xcb scripts/with-a11y-bus.sh \
     xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --test-dir build-sanitize -L '^(platform|textview|gui|x11)$' -E "$offscreen_only" \

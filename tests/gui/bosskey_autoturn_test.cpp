@@ -13,6 +13,7 @@
 #include "textview/readingview.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QMessageBox>
@@ -52,6 +53,14 @@ protected:
         writeGbk(doc(name), text);
         part<DocumentLoader>(*form, QStringLiteral("documentLoader"))->openDocument(doc(name));
         settle();
+        // On a real X server the pointer may rest where the window mapped,
+        // and a pointer over the text rests the turning: it leaves first.
+        for (const char *viewName : {"plainView", "richView"}) {
+            auto *view = part<ReadingView>(*form, QString::fromLatin1(viewName));
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(view->viewport(), &leave);
+            QCoreApplication::sendEvent(view, &leave);
+        }
     }
     FakeGlobalHotkey *hotkey = nullptr;
 };
