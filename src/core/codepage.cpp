@@ -588,15 +588,17 @@ Encoding detect(QByteArrayView bytes, CharsetGuesser guess)
     if (startsWith(bytes, '\xFE', '\xFF'))
         return Encoding::Utf16Be;
     const QByteArrayView sample = bytes.first(std::min(bytes.size(), kSampleSize));
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    bool nonAscii = false;
+    const bool validUtf8 = isValidUtf8(p, p + bytes.size(), &nonAscii);
+    // A UTF-8 mark before valid UTF-8 says what the file is, NULs or not.
+    if (validUtf8 && hasBom(bytes))
+        return Encoding::Utf8Bom;
     if (sample.contains('\0')) {
         if (const auto utf16 = utf16ByNulBytes(sample))
             return *utf16;
     }
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    bool nonAscii = false;
-    if (isValidUtf8(p, p + bytes.size(), &nonAscii)) {
-        if (hasBom(bytes))
-            return Encoding::Utf8Bom;
+    if (validUtf8) {
         if (!nonAscii || readsAsGbkChinese(bytes))
             return Encoding::Ansi;
         return Encoding::Utf8;

@@ -207,7 +207,12 @@ TEST(Codepage, DetectsUtf8Documents)
          Encoding::Utf8Bom},
         {"\xEF\xBB\xBF\xE4\xB8\xAD", Encoding::Utf8Bom},
         {"\xEF\xBB\xBF\xD6\xD0", Encoding::Ansi}, // BOM, then GBK
-        {"\xE4\xB8", Encoding::Ansi},             // cut at the end
+        // The mark wins over NULs that would look like UTF-16.
+        {QByteArray("\xEF\xBB\xBF"
+                    "a\0b\0c\0d\0e\0f\0",
+                    15),
+         Encoding::Utf8Bom},
+        {"\xE4\xB8", Encoding::Ansi}, // cut at the end
         {longAscii + "\xE4\xB8", Encoding::Ansi},
         {"\xC0\xAF", Encoding::Ansi}, // overlong
         {"\xE0\x80\xAF", Encoding::Ansi},
