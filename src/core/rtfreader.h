@@ -16,9 +16,9 @@ namespace qm
 struct RtfRun {
     QString text; // paragraph/line breaks inside as "\r\n", tabs as "\t"
     bool bold = false, italic = false, underline = false;
-    double pointSize = 0; // 0: the view's own size
+    double pointSize = 0;         // 0: the view's own size
     std::optional<quint32> color; // 0xRRGGBB; none: the view's own colour
-    QString fontFamily;   // empty: the view's own font
+    QString fontFamily;           // empty: the view's own font
 
     // Equal formatting (the text is not compared).
     bool sameFormat(const RtfRun &other) const;

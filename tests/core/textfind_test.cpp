@@ -63,9 +63,9 @@ TEST(FindAll, AgreesWithAPlainSearchOnMixedText)
         seed = seed * 1664525u + 1013904223u;
         text += alphabet[int((seed >> 8) % std::uint32_t(alphabet.size()))];
     }
-    const char16_t *phrases[] = {u"a",  u"ab",   u"Ab1",  u"一章", u"章a",  u"k",   u"sK",
-                                 u"ſ",  u"ａA",  u"Σσ",   u"a一B", u"1",    u"K一", u"二 ",
-                                 u"s二", u"ΣA1", u"一二章一"};
+    const char16_t *phrases[] = {u"a",   u"ab",  u"Ab1", u"一章", u"章a",     u"k",
+                                 u"sK",  u"ſ",   u"ａA", u"Σσ",   u"a一B",    u"1",
+                                 u"K一", u"二 ", u"s二", u"ΣA1",  u"一二章一"};
     for (const char16_t *ph : phrases) {
         const QString phrase = QString::fromUtf16(ph);
         for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {

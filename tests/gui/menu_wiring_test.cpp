@@ -20,8 +20,7 @@ namespace
 
 // Items allowed to have no command, by object name: none. The test fails
 // on a name here that is wired, so the list cannot hide a stale entry.
-const QSet<QString> kNotWiredYet = {
-};
+const QSet<QString> kNotWiredYet = {};
 
 // QObject keeps isSignalConnected() protected; a member pointer named
 // through a class that makes it public reaches it lawfully.
