@@ -1,4 +1,5 @@
 #include "platform/foreignwindows_impl.h"
+#include "platform/x11errortrap.h"
 #include "platform/x11property.h"
 
 #include <QByteArray>
@@ -18,49 +19,6 @@ namespace qm
 
 namespace
 {
-
-// Xlib's error handler is process-wide. While one of our calls runs, errors
-// from our own connection are counted and dropped; errors from any other
-// connection (Qt's, say) go to whatever handler was installed before.
-Display *g_trapDisplay = nullptr;
-int g_trappedErrors = 0;
-XErrorHandler g_previousHandler = nullptr;
-
-int trapErrors(Display *display, XErrorEvent *event)
-{
-    if (display == g_trapDisplay) {
-        ++g_trappedErrors;
-        return 0;
-    }
-    return g_previousHandler ? g_previousHandler(display, event) : 0;
-}
-
-class ErrorTrap
-{
-public:
-    explicit ErrorTrap(Display *display) : m_display(display)
-    {
-        g_trapDisplay = display;
-        g_trappedErrors = 0;
-        g_previousHandler = XSetErrorHandler(trapErrors);
-    }
-    ~ErrorTrap()
-    {
-        // Errors arrive asynchronously: collect every reply to our requests
-        // before the previous handler comes back.
-        XSync(m_display, False);
-        XSetErrorHandler(g_previousHandler);
-        g_previousHandler = nullptr;
-        g_trapDisplay = nullptr;
-    }
-    ErrorTrap(const ErrorTrap &) = delete;
-    ErrorTrap &operator=(const ErrorTrap &) = delete;
-
-    bool failed() const { return g_trappedErrors > 0; }
-
-private:
-    Display *m_display;
-};
 
 // X window ids are 32 bits on the wire; anything larger cannot be a window.
 bool plausible(WindowHandle window)
@@ -204,7 +162,7 @@ WindowHandle X11ForeignWindows::foregroundWindow()
     if (!c)
         return 0;
     Display *display = c->display;
-    ErrorTrap trap(display);
+    X11ErrorTrap trap(display);
 
     // A window manager that keeps _NET_ACTIVE_WINDOW knows best, also when it
     // says that no window is active (0).
@@ -236,7 +194,7 @@ QString X11ForeignWindows::windowTitle(WindowHandle window)
     if (!c)
         return {};
     Display *display = c->display;
-    ErrorTrap trap(display);
+    X11ErrorTrap trap(display);
     const Window w = Window(window);
 
     {
@@ -265,7 +223,7 @@ void X11ForeignWindows::setWindowTitle(WindowHandle window, const QString &title
     if (!c)
         return;
     Display *display = c->display;
-    ErrorTrap trap(display);
+    X11ErrorTrap trap(display);
     const Window w = Window(window);
     QByteArray utf8 = title.toUtf8();
 
@@ -299,7 +257,7 @@ void X11ForeignWindows::restoreWindow(WindowHandle window)
     if (!c)
         return;
     Display *display = c->display;
-    ErrorTrap trap(display);
+    X11ErrorTrap trap(display);
     const Window w = Window(window);
 
     XWindowAttributes attributes{};

@@ -1,5 +1,7 @@
 #include "platform/globalhotkey.h"
 
+#include "platform/x11errortrap.h"
+
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
@@ -14,52 +16,6 @@ namespace qm
 
 namespace
 {
-
-// Xlib's error handler is process-wide. While a grab is asked for, errors on
-// our own connection are counted (BadAccess: someone else holds the key);
-// errors on any other connection go to the handler installed before.
-Display *g_grabDisplay = nullptr;
-int g_grabErrors = 0;
-XErrorHandler g_grabPrevious = nullptr;
-
-int trapGrabErrors(Display *display, XErrorEvent *event)
-{
-    if (display == g_grabDisplay) {
-        ++g_grabErrors;
-        return 0;
-    }
-    return g_grabPrevious ? g_grabPrevious(display, event) : 0;
-}
-
-class GrabErrorTrap
-{
-public:
-    explicit GrabErrorTrap(Display *display) : m_display(display)
-    {
-        g_grabDisplay = display;
-        g_grabErrors = 0;
-        g_grabPrevious = XSetErrorHandler(trapGrabErrors);
-    }
-    ~GrabErrorTrap()
-    {
-        XSync(m_display, False);
-        XSetErrorHandler(g_grabPrevious);
-        g_grabPrevious = nullptr;
-        g_grabDisplay = nullptr;
-    }
-    GrabErrorTrap(const GrabErrorTrap &) = delete;
-    GrabErrorTrap &operator=(const GrabErrorTrap &) = delete;
-
-    // Every answer to the requests so far has come.
-    bool failed() const
-    {
-        XSync(m_display, False);
-        return g_grabErrors > 0;
-    }
-
-private:
-    Display *m_display;
-};
 
 KeySym keySymOf(int key)
 {
@@ -154,7 +110,7 @@ public:
         const unsigned mods = modifierMask(combination.keyboardModifiers());
         bool inUse = false;
         {
-            GrabErrorTrap trap(m_display);
+            X11ErrorTrap trap(m_display);
             for (unsigned lock : kLockVariants)
                 XGrabKey(m_display, code, mods | lock, m_root, True, GrabModeAsync, GrabModeAsync);
             inUse = trap.failed();
@@ -175,7 +131,7 @@ public:
         if (m_code == 0)
             return;
         {
-            GrabErrorTrap trap(m_display);
+            X11ErrorTrap trap(m_display);
             for (unsigned lock : kLockVariants)
                 XUngrabKey(m_display, m_code, m_mods | lock, m_root);
         }
